@@ -1,0 +1,27 @@
+#include "platform/runtime.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
+namespace platform {
+
+Runtime::Runtime(unsigned threads) : pool_(threads) {}
+
+Runtime::~Runtime() {
+  pool_.stop();
+  pool_.join();
+}
+
+void Runtime::spawn(Task<void> task) {
+  asio::co_spawn(pool_, std::move(task), [](std::exception_ptr) {});
+}
+
+Task<void> sleep(std::chrono::nanoseconds duration) {
+  asio::steady_timer timer(co_await asio::this_coro::executor, duration);
+  co_await timer.async_wait(asio::use_awaitable);
+}
+
+}  // namespace platform

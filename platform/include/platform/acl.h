@@ -1,0 +1,110 @@
+#pragma once
+// Access control of page calls: permission manifests, the resolved capability and the
+// runtime authority that judges every call.
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace platform {
+class Glob;
+class UrlPattern;
+}  // namespace platform
+
+namespace platform::acl {
+
+struct Permission {
+  std::optional<uint64_t> version;
+  std::string identifier;
+  std::optional<std::string> description;
+  std::vector<std::string> allow_commands;
+  std::vector<std::string> deny_commands;
+  std::optional<std::vector<Json>> scope_allow;
+  std::optional<std::vector<Json>> scope_deny;
+  std::optional<std::vector<uint8_t>> platforms;
+};
+
+struct PermissionSet {
+  std::string identifier;
+  std::string description;
+  std::vector<std::string> permissions;
+};
+
+struct Manifest {
+  std::optional<PermissionSet> default_set;
+  std::map<std::string, Permission> permissions;
+  std::map<std::string, PermissionSet> permission_sets;
+  std::optional<Json> global_scope_schema;
+};
+
+using ManifestMap = std::map<std::string, Manifest>;
+
+struct LocalContent {};
+struct RemoteContext {
+  std::string pattern_text;
+  std::shared_ptr<const UrlPattern> pattern;
+};
+using ExecutionContext = std::variant<LocalContent, RemoteContext>;
+
+struct LabelPattern {
+  std::string text;
+  std::shared_ptr<const Glob> glob;
+};
+
+struct ResolvedEntry {
+  ExecutionContext context;
+  std::vector<LabelPattern> windows;
+  std::vector<LabelPattern> webviews;
+  std::optional<uint64_t> scope_id;
+};
+
+using ResolvedTable = std::map<std::string, std::vector<ResolvedEntry>>;
+
+struct Scope {
+  std::vector<Json> allow;
+  std::vector<Json> deny;
+};
+
+struct Resolution {
+  ResolvedTable allowed;
+  ResolvedTable denied;
+  std::map<uint64_t, Scope> command_scopes;
+  std::map<std::string, Scope> global_scopes;
+  bool check_app_commands = false;
+};
+
+// Where a page call comes from: local content (the embedded assets) or a page address.
+struct CallOrigin {
+  bool local = false;
+  std::string url;  // the calling page's address or origin, when not local
+};
+
+class RuntimeAuthority {
+ public:
+  RuntimeAuthority(ManifestMap manifests, Resolution resolution);
+
+  // The entries that admit the call, or the refusal text
+  // ("Command <key> not allowed by ACL").
+  std::expected<std::vector<const ResolvedEntry*>, std::string> resolve_access(
+      std::string_view key, std::string_view window, std::string_view webview,
+      const CallOrigin& origin) const;
+
+  const Scope* global_scope(std::string_view facility) const;
+  const Scope* command_scope(uint64_t id) const;
+  const ManifestMap& manifests() const { return manifests_; }
+  const Resolution& resolution() const { return resolution_; }
+
+ private:
+  ManifestMap manifests_;
+  Resolution resolution_;
+};
+
+}  // namespace platform::acl

@@ -1,0 +1,65 @@
+#pragma once
+// The interface between the backend-neutral core and a windowing backend (GTK, headless).
+// Every NativeWindow and Backend member but post() and is_main_thread() runs on the main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/context.h"
+#include "platform/error.h"
+#include "platform/menu.h"
+#include "platform/page_call.h"
+#include "platform/url.h"
+#include "platform/window_config.h"
+
+namespace platform {
+
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+  virtual const std::string& label() const = 0;
+  virtual bool is_minimized() = 0;
+  virtual void unminimize() = 0;
+  virtual void show() = 0;
+  virtual void set_focus() = 0;
+  // Asks the window to close, as if the user closed it.
+  virtual void close() = 0;
+  virtual void navigate(const Url& url) = 0;
+  virtual void open_devtools() = 0;
+  virtual void close_devtools() = 0;
+  virtual bool is_devtools_open() = 0;
+  // Runs script in the top-level frame of the window's web view.
+  virtual void eval_script(const std::string& script) = 0;
+  virtual void set_menu(const Menu* menu) = 0;
+  // The address the web view shows now.
+  virtual std::string url() = 0;
+};
+
+// What the core offers a backend.
+class BackendHost {
+ public:
+  virtual ~BackendHost() = default;
+  virtual const Context& context() const = 0;
+  virtual void window_destroyed(const std::string& label) = 0;
+  virtual void menu_activated(const std::string& id) = 0;
+  virtual void page_call(PageCall call) = 0;
+  // A new document started in the top-level frame of a web view.
+  virtual void page_loaded(const std::string& webview_label) = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void attach(BackendHost& host) = 0;
+  // Queues `fn` for the main thread. If the loop ends first, `fn` is destroyed unrun.
+  virtual void post(std::function<void()> fn) = 0;
+  virtual bool is_main_thread() const = 0;
+  // Runs the event loop; `on_ready` runs on the main thread once the loop is ready.
+  // Returns the exit code given to quit().
+  virtual int run(std::function<void()> on_ready) = 0;
+  virtual void quit(int code) = 0;
+  virtual Result<std::shared_ptr<NativeWindow>> create_window(const WindowConfig& config) = 0;
+};
+
+}  // namespace platform

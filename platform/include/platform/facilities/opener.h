@@ -1,0 +1,22 @@
+#pragma once
+// The opener facility: opens addresses and paths with the system's default handler,
+// reveals files, and (in pages) hands clicks on external links to it.
+
+#include "platform/plugin.h"
+
+namespace platform {
+
+class OpenerPlugin : public Plugin {
+ public:
+  explicit OpenerPlugin(bool intercept_link_clicks = true)
+      : intercept_link_clicks_(intercept_link_clicks) {}
+  std::string_view name() const override { return "opener"; }
+  Result<void> initialize(const AppHandle& app, const Json& config) override;
+  void register_commands(CommandTable& commands) override;
+  bool intercepts_link_clicks() const { return intercept_link_clicks_; }
+
+ private:
+  bool intercept_link_clicks_;
+};
+
+}  // namespace platform
