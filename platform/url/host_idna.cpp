@@ -1,0 +1,120 @@
+#include <unicode/uidna.h>
+
+#include <memory>
+#include <string>
+
+#include "host.h"
+#include "platform/url.h"
+#include "url_text.h"
+
+namespace platform::url_detail {
+namespace {
+
+struct IdnaCloser {
+  void operator()(UIDNA* idna) const { uidna_close(idna); }
+};
+using IdnaPtr = std::unique_ptr<UIDNA, IdnaCloser>;
+
+IdnaPtr open_idna(bool be_strict) {
+  uint32_t options = UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
+                     UIDNA_NONTRANSITIONAL_TO_UNICODE;
+  if (be_strict) options |= UIDNA_USE_STD3_RULES;
+  UErrorCode status = U_ZERO_ERROR;
+  IdnaPtr idna(uidna_openUTS46(options, &status));
+  if (U_FAILURE(status)) idna.reset();
+  return idna;
+}
+
+// ICU checks hyphens and DNS lengths always; without beStrict the URL Standard turns both off.
+constexpr uint32_t kLaxIgnoredErrors =
+    UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
+    UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+
+bool is_forbidden_domain_code_point(unsigned char c) {
+  switch (c) {
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '%':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
+      return true;
+    default:
+      return c < 0x20 || c == 0x7F;
+  }
+}
+
+HostStatus run_uts46(std::string_view domain, bool be_strict, std::string& out) {
+  static const IdnaPtr lax = open_idna(false);
+  static const IdnaPtr strict = open_idna(true);
+  const UIDNA* idna = be_strict ? strict.get() : lax.get();
+  if (idna == nullptr) return std::unexpected("IDNA is unavailable");
+  if (domain.size() > INT32_MAX / 2) return std::unexpected("invalid domain: too long");
+
+  out.resize(domain.size() * 2 + 16);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const int32_t length =
+        uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()), out.data(),
+                               static_cast<int32_t>(out.size()), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.resize(static_cast<size_t>(length));
+      continue;
+    }
+    if (U_FAILURE(status)) return std::unexpected("invalid domain");
+    out.resize(static_cast<size_t>(length));
+    const uint32_t errors = be_strict ? info.errors : info.errors & ~kLaxIgnoredErrors;
+    if (errors != 0) return std::unexpected("invalid domain: not a valid internationalised name");
+    return {};
+  }
+  return std::unexpected("invalid domain");
+}
+
+}  // namespace
+
+HostStatus domain_to_ascii_into(std::string_view domain, bool be_strict, std::string& out) {
+  out.clear();
+  if (!be_strict && is_ascii(domain)) {
+    // For ASCII input without beStrict, UTS #46 amounts to lower-casing.
+    out.reserve(domain.size());
+    for (char c : domain) out.push_back(ascii_lower(c));
+  } else if (auto status = run_uts46(domain, be_strict, out); !status) {
+    return status;
+  }
+  if (out.empty()) return std::unexpected("invalid URL: empty host");
+  if (!be_strict) {
+    for (char c : out) {
+      if (is_forbidden_domain_code_point(static_cast<unsigned char>(c))) {
+        return std::unexpected("invalid domain character");
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace platform::url_detail
+
+namespace platform {
+
+std::expected<std::string, UrlError> domain_to_ascii(std::string_view domain, bool be_strict) {
+  std::string out;
+  if (auto status = url_detail::domain_to_ascii_into(domain, be_strict, out); !status) {
+    return std::unexpected(UrlError{status.error()});
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "url_text.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace platform::url_detail {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+struct Sequence {
+  size_t length;  // bytes taken: the whole sequence, or the maximal ill-formed subpart
+  bool well_formed;
+};
+
+Sequence next_sequence(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  if (lead < 0x80) return {1, true};
+  size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {1, false};
+  }
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= s.size()) return {i, false};
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return {i, false};
+  }
+  return {length, true};
+}
+
+}  // namespace
+
+bool is_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool is_valid_utf8(std::string_view in) {
+  for (size_t i = 0; i < in.size();) {
+    const Sequence seq = next_sequence(in.substr(i));
+    if (!seq.well_formed) return false;
+    i += seq.length;
+  }
+  return true;
+}
+
+void append_utf8_repaired(std::string& out, std::string_view in) {
+  for (size_t i = 0; i < in.size();) {
+    const Sequence seq = next_sequence(in.substr(i));
+    out.append(seq.well_formed ? in.substr(i, seq.length) : kReplacement);
+    i += seq.length;
+  }
+}
+
+}  // namespace platform::url_detail
