@@ -22,6 +22,10 @@ Result<void> read_field(const Json& v, bool& out, const char* key) { return read
 Result<void> read_field(const Json& v, double& out, const char* key) {
   return read_as(v, out, key);
 }
+Result<void> read_field(const Json& v, Json& out, const char*) {
+  out = v;
+  return {};
+}
 template <class T>
 Result<void> read_field(const Json& v, std::optional<T>& out, const char* key) {
   if (v.is_null()) {
@@ -31,10 +35,6 @@ Result<void> read_field(const Json& v, std::optional<T>& out, const char* key) {
   T value{};
   if (auto ok = read_field(v, value, key); !ok) return ok;
   out = std::move(value);
-  return {};
-}
-Result<void> read_field(const Json& v, Json& out, const char*) {
-  out = v;
   return {};
 }
 Result<void> read_field(const Json& v, WindowUrl& out, const char* key) {

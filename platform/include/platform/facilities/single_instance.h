@@ -20,7 +20,6 @@ class SingleInstancePlugin : public Plugin {
   ~SingleInstancePlugin() override;
   std::string_view name() const override { return "single-instance"; }
   Result<void> initialize(const AppHandle& app, const Json& config) override;
-  void on_ready(const AppHandle& app) override;
 
  private:
   struct Listener;
