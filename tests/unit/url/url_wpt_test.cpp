@@ -38,6 +38,14 @@ std::expected<Url, platform::UrlError> parse_with_base(const json& test) {
   return Url::parse(test["input"].get<std::string>(), &*base);
 }
 
+bool is_printable(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
 std::string describe(const json& test) {
   return "input " + test["input"].dump() + " base " + test.value("base", json()).dump();
 }
@@ -50,7 +58,9 @@ TEST(UrlWpt, UrlTestData) {
     const auto url = parse_with_base(test);
     if (test.value("failure", false)) {
       EXPECT_FALSE(url.has_value()) << "parsed as " << url->href();
-      passed += url.has_value() ? 0 : 1;
+      if (url) continue;
+      EXPECT_TRUE(is_printable(url.error().message)) << url.error().message;
+      ++passed;
       continue;
     }
     if (!url) {
