@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <fstream>
 #include <system_error>
 
 namespace platform {
@@ -25,5 +26,13 @@ const StartFacts& facts() {
 
 std::thread::id main_thread_id() { return facts().main_thread; }
 const std::filesystem::path& current_exe() { return facts().exe; }
+
+std::vector<std::string> command_line() {
+  std::vector<std::string> args;
+  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+  std::string arg;
+  while (std::getline(cmdline, arg, '\0')) args.push_back(arg);
+  return args;
+}
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // Facts recorded when the process starts, before main().
 
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -10,5 +12,7 @@ namespace platform {
 std::thread::id main_thread_id();
 // The canonical path of the running executable.
 const std::filesystem::path& current_exe();
+// The argument list this process was started with, program path first.
+std::vector<std::string> command_line();
 
 }  // namespace platform
