@@ -2,9 +2,12 @@
 // The interface between the backend-neutral core and a windowing backend (GTK, headless).
 // Every NativeWindow and Backend member but post() and is_main_thread() runs on the main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/context.h"
 #include "platform/error.h"
@@ -14,6 +17,45 @@
 #include "platform/window_config.h"
 
 namespace platform {
+
+// Window geometry in physical pixels; positions are screen coordinates.
+struct PhysicalPosition {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+struct PhysicalSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+struct PhysicalRect {
+  PhysicalPosition position;
+  PhysicalSize size;
+};
+
+struct MonitorInfo {
+  std::optional<std::string> name;
+  PhysicalRect bounds;
+  PhysicalRect work_area;
+  double scale_factor = 1.0;
+  bool primary = false;
+};
+
+enum class WindowFlag {
+  AlwaysOnTop,
+  Closable,
+  Decorated,
+  Enabled,
+  Focused,
+  Fullscreen,
+  Maximizable,
+  Maximized,
+  Minimizable,
+  Resizable,
+  Visible,
+};
+
+// Inner: the client area; outer: the window with its decorations.
+enum class WindowFrame { Inner, Outer };
 
 class NativeWindow {
  public:
@@ -34,6 +76,21 @@ class NativeWindow {
   virtual void set_menu(const Menu* menu) = 0;
   // The address the web view shows now.
   virtual std::string url() = 0;
+
+  // Queries for page commands; a backend that cannot answer one says so.
+  virtual Result<bool> flag(WindowFlag) { return fail("not supported"); }
+  virtual Result<PhysicalRect> frame(WindowFrame) { return fail("not supported"); }
+  // The web view's area, its position relative to the window's client area.
+  virtual Result<PhysicalRect> webview_frame() { return fail("not supported"); }
+  virtual Result<double> scale_factor() { return fail("not supported"); }
+  virtual Result<std::string> title() { return fail("not supported"); }
+  // "light" or "dark".
+  virtual Result<std::string> theme() { return fail("not supported"); }
+  // Every monitor of the window's display, the primary one marked.
+  virtual Result<std::vector<MonitorInfo>> monitors() { return fail("not supported"); }
+  // The pointer's position in screen coordinates.
+  virtual Result<PhysicalPosition> cursor_position() { return fail("not supported"); }
+  virtual Result<void> set_maximized(bool) { return fail("not supported"); }
 };
 
 // What the core offers a backend.
