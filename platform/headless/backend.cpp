@@ -115,7 +115,18 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, const WindowConfig& con
     : backend_(backend), label_(config.label) {
   state_.visible = config.visible;
   state_.minimized = false;
+  state_.maximized = config.maximized;
+  state_.fullscreen = config.fullscreen;
+  state_.always_on_top = config.always_on_top;
+  state_.resizable = config.resizable;
+  state_.maximizable = config.maximizable;
+  state_.minimizable = config.minimizable;
+  state_.closable = config.closable;
+  state_.decorated = config.decorations;
   state_.title = config.title;
+  if (config.theme) state_.theme = *config.theme;
+  state_.x = config.x.value_or(0);
+  state_.y = config.y.value_or(0);
   state_.width = config.width;
   state_.height = config.height;
   state_.url = std::visit(
@@ -209,6 +220,69 @@ void HeadlessWindow::set_menu(const Menu* menu) {
 std::string HeadlessWindow::url() {
   std::lock_guard lock(mutex_);
   return state_.url;
+}
+
+Result<bool> HeadlessWindow::flag(WindowFlag flag) {
+  std::lock_guard lock(mutex_);
+  switch (flag) {
+    case WindowFlag::AlwaysOnTop:
+      return state_.always_on_top;
+    case WindowFlag::Closable:
+      return state_.closable;
+    case WindowFlag::Decorated:
+      return state_.decorated;
+    case WindowFlag::Enabled:
+      return true;
+    case WindowFlag::Focused:
+      return state_.focused;
+    case WindowFlag::Fullscreen:
+      return state_.fullscreen;
+    case WindowFlag::Maximizable:
+      return state_.maximizable;
+    case WindowFlag::Maximized:
+      return state_.maximized;
+    case WindowFlag::Minimizable:
+      return state_.minimizable;
+    case WindowFlag::Resizable:
+      return state_.resizable;
+    case WindowFlag::Visible:
+      return state_.visible;
+  }
+  return fail("unknown window flag");
+}
+
+Result<PhysicalRect> HeadlessWindow::frame(WindowFrame) {
+  // No decorations: the inner and the outer frame are the same.
+  std::lock_guard lock(mutex_);
+  return PhysicalRect{{static_cast<int32_t>(state_.x), static_cast<int32_t>(state_.y)},
+                      {static_cast<uint32_t>(state_.width), static_cast<uint32_t>(state_.height)}};
+}
+
+Result<PhysicalRect> HeadlessWindow::webview_frame() {
+  std::lock_guard lock(mutex_);
+  return PhysicalRect{{0, 0},
+                      {static_cast<uint32_t>(state_.width), static_cast<uint32_t>(state_.height)}};
+}
+
+Result<std::string> HeadlessWindow::title() {
+  std::lock_guard lock(mutex_);
+  return state_.title;
+}
+
+Result<std::string> HeadlessWindow::theme() {
+  std::lock_guard lock(mutex_);
+  return state_.theme;
+}
+
+Result<std::vector<MonitorInfo>> HeadlessWindow::monitors() {
+  return std::vector<MonitorInfo>{{"headless", kHeadlessScreen, kHeadlessScreen, 1.0, true}};
+}
+
+Result<void> HeadlessWindow::set_maximized(bool maximized) {
+  record(maximized ? "maximize" : "unmaximize");
+  std::lock_guard lock(mutex_);
+  state_.maximized = maximized;
+  return {};
 }
 
 WindowState HeadlessWindow::state() const {

@@ -23,12 +23,26 @@ struct WindowState {
   bool focused = false;
   bool devtools_open = false;
   bool closed = false;
+  bool maximized = false;
+  bool fullscreen = false;
+  bool always_on_top = false;
+  bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
+  bool decorated = true;
   std::string url;
   std::string title;
+  std::string theme = "light";
+  double x = 0;
+  double y = 0;
   double width = 0;
   double height = 0;
   const Menu* menu = nullptr;
 };
+
+// The one monitor of the headless display.
+inline constexpr PhysicalRect kHeadlessScreen{{0, 0}, {1920, 1080}};
 
 class HeadlessWindow : public NativeWindow {
  public:
@@ -47,6 +61,15 @@ class HeadlessWindow : public NativeWindow {
   void eval_script(const std::string& script) override;
   void set_menu(const Menu* menu) override;
   std::string url() override;
+  Result<bool> flag(WindowFlag flag) override;
+  Result<PhysicalRect> frame(WindowFrame frame) override;
+  Result<PhysicalRect> webview_frame() override;
+  Result<double> scale_factor() override { return 1.0; }
+  Result<std::string> title() override;
+  Result<std::string> theme() override;
+  Result<std::vector<MonitorInfo>> monitors() override;
+  Result<PhysicalPosition> cursor_position() override { return PhysicalPosition{}; }
+  Result<void> set_maximized(bool maximized) override;
 
   // Test side (any thread).
   WindowState state() const;
