@@ -1,7 +1,5 @@
-#include <cstdio>
 #include <iostream>
 #include <thread>
-#include <unistd.h>
 
 #include "app_core.h"
 
@@ -76,16 +74,6 @@ void on_loop_ready(const AppHandle& handle) {
       std::_Exit(101);
     }
   }
-}
-
-Result<void> run(Builder builder, Context context) {
-  auto app = std::move(builder).build(std::move(context), make_default_backend());
-  if (!app) return std::unexpected(app.error());
-  int code = run_event_loop(*app);
-  // Background tasks are not awaited.
-  std::fflush(stdout);
-  std::fflush(stderr);
-  _exit(code);
 }
 
 }  // namespace platform

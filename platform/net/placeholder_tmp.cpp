@@ -1,2 +1,0 @@
-// Placeholder until the HTTP client lands.
-namespace platform::http {}
