@@ -7,11 +7,12 @@
 #include "test_context.h"
 
 namespace kv_test {
-namespace {
 
 struct Thing {
   int value = 0;
 };
+
+namespace {
 
 class RecordingPlugin : public platform::Plugin {
  public:
@@ -67,7 +68,7 @@ TEST(StateStore, KeepsOneValuePerType) {
 TEST(StateStoreDeathTest, LookupBeforeRegistrationIsFatal) {
   auto app = build_headless(platform::Builder{}, make_context());
   EXPECT_EXIT(app.app->state<Thing>(), testing::ExitedWithCode(101),
-              "state\\(\\) called before manage\\(\\) for kv_test::\\(anonymous namespace\\)::Thing");
+              "state\\(\\) called before manage\\(\\) for kv_test::Thing\n");
 }
 
 TEST(StateStoreDeathTest, SecondRegistrationIsFatal) {

@@ -48,12 +48,18 @@ TEST_F(WindowFixture, RequestsFromAWorkerRunOnTheMainThreadInOrder) {
   auto minimized = worker.get();
   ASSERT_TRUE(minimized);
   EXPECT_TRUE(*minimized);
-  // Posted requests wait for the loop.
-  EXPECT_EQ(h.backend->window("main")->requests(), (std::vector<std::string>{"is_minimized"}));
   h.backend->pump();
   EXPECT_EQ(h.backend->window("main")->requests(),
             (std::vector<std::string>{"is_minimized", "unminimize", "show",
                                       "navigate https://example.test/"}));
+}
+
+TEST_F(WindowFixture, PostedRequestWaitsForTheLoop) {
+  auto window = main();
+  std::async(std::launch::async, [window] { EXPECT_TRUE(window.show()); }).get();
+  EXPECT_TRUE(h.backend->window("main")->requests().empty());
+  h.backend->pump();
+  EXPECT_EQ(h.backend->window("main")->requests(), (std::vector<std::string>{"show"}));
 }
 
 TEST_F(WindowFixture, ClosedWindowLeavesTheCollectionAndFailsQuietly) {
