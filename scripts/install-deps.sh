@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libbrotli-dev libicu-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   esbuild ca-certificates openssl python3 curl
-  xvfb xauth xdotool imagemagick dbus-x11
+  xvfb xauth xdotool imagemagick dbus dbus-x11
 )
 if [[ "${KORVANE_WINDOWS:-1}" == 1 ]]; then
   packages+=(g++-mingw-w64-x86-64-posix wine64)
