@@ -59,7 +59,14 @@ void append_encoded(std::string& out, char byte, EncodeSet set) {
 }
 
 void append_encoded(std::string& out, std::string_view bytes, EncodeSet set) {
-  for (char c : bytes) append_encoded(out, c, set);
+  size_t plain_start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (!in_encode_set(static_cast<unsigned char>(bytes[i]), set)) continue;
+    out.append(bytes.substr(plain_start, i - plain_start));
+    append_encoded(out, bytes[i], set);
+    plain_start = i + 1;
+  }
+  out.append(bytes.substr(plain_start));
 }
 
 std::string percent_decode(std::string_view in) {

@@ -70,8 +70,13 @@ std::string_view clean_input(std::string_view input, bool trim, std::string& sto
       input.remove_suffix(1);
     }
   }
-  const bool has_tab_or_newline = input.find_first_of("\t\n\r") != std::string_view::npos;
-  const bool valid_text = is_ascii(input) || is_valid_utf8(input);
+  bool has_tab_or_newline = false;
+  bool has_non_ascii = false;
+  for (char c : input) {
+    has_tab_or_newline = has_tab_or_newline || c == '\t' || c == '\n' || c == '\r';
+    has_non_ascii = has_non_ascii || static_cast<unsigned char>(c) >= 0x80;
+  }
+  const bool valid_text = !has_non_ascii || is_valid_utf8(input);
   if (!has_tab_or_newline && valid_text) return input;
   storage.clear();
   if (has_tab_or_newline) {
@@ -118,6 +123,16 @@ class Parser {
                                                          : std::string_view();
   }
   bool special_backslash(int c) const { return url_.is_special() && c == '\\'; }
+  // The byte at the pointer and those after it up to the first that `stop` accepts (or the
+  // end); the pointer moves to the run's last byte, so the loop goes on with the stopping one.
+  template <typename Stop>
+  std::string_view take_run(Stop stop) {
+    const auto begin = static_cast<size_t>(pointer_);
+    size_t end = begin + 1;
+    while (end < input_.size() && !stop(static_cast<unsigned char>(input_[end]))) ++end;
+    pointer_ = static_cast<std::ptrdiff_t>(end) - 1;
+    return input_.substr(begin, end - begin);
+  }
   bool ends_authority(int c) const {
     return c == kEof || c == '/' || c == '?' || c == '#' || special_backslash(c);
   }
@@ -262,12 +277,15 @@ Result Parser::run() {
         if (c == '#' && !override_) {
           start_fragment();
         } else if (c != kEof) {
-          append_encoded(url_.query, static_cast<char>(c),
+          const bool stop_at_hash = !override_;
+          append_encoded(url_.query, take_run([&](int b) { return b == '#' && stop_at_hash; }),
                          url_.is_special() ? EncodeSet::kSpecialQuery : EncodeSet::kQuery);
         }
         break;
       case ParseState::kFragment:
-        if (c != kEof) append_encoded(url_.fragment, static_cast<char>(c), EncodeSet::kFragment);
+        if (c != kEof) {
+          append_encoded(url_.fragment, take_run([](int) { return false; }), EncodeSet::kFragment);
+        }
         break;
     }
     if (result) return *result;
@@ -409,7 +427,7 @@ std::optional<Result> Parser::authority(int c) {
     buffer_.clear();
     state_ = ParseState::kHost;
   } else {
-    buffer_.push_back(static_cast<char>(c));
+    buffer_.append(take_run([this](int b) { return b == '@' || ends_authority(b); }));
   }
   return std::nullopt;
 }
@@ -434,10 +452,12 @@ std::optional<Result> Parser::host(int c) {
     buffer_.clear();
     state_ = ParseState::kPathStart;
     if (override_) return ParseOutcome::kDone;
-  } else {
-    if (c == '[') inside_brackets_ = true;
-    if (c == ']') inside_brackets_ = false;
+  } else if (c == '[' || c == ']') {
+    inside_brackets_ = c == '[';
     buffer_.push_back(static_cast<char>(c));
+  } else {
+    buffer_.append(
+        take_run([this](int b) { return b == ':' || b == '[' || b == ']' || ends_authority(b); }));
   }
   return std::nullopt;
 }
@@ -562,8 +582,11 @@ std::optional<Result> Parser::path_start(int c) {
 
 void Parser::path(int c) {
   const bool slash = c == '/' || special_backslash(c);
-  if (!slash && c != kEof && (override_ || (c != '?' && c != '#'))) {
-    append_encoded(buffer_, static_cast<char>(c), EncodeSet::kPath);
+  const auto ends_segment = [this](int b) {
+    return b == '/' || special_backslash(b) || (!override_ && (b == '?' || b == '#'));
+  };
+  if (c != kEof && !ends_segment(c)) {
+    append_encoded(buffer_, take_run(ends_segment), EncodeSet::kPath);
     return;
   }
   if (is_double_dot_segment(buffer_)) {

@@ -73,6 +73,8 @@ TEST(UrlWpt, UrlTestData) {
         {"port", url->port()},         {"pathname", url->pathname()}, {"search", url->search()},
         {"hash", url->hash()},         {"origin", url->origin()},
     };
+    const auto reparsed = Url::parse(url->href());
+    EXPECT_TRUE(reparsed && reparsed->href() == url->href()) << "href does not parse to itself";
     bool all_equal = true;
     for (const auto& [name, actual] : fields) {
       if (!test.contains(name)) continue;
