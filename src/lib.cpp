@@ -56,7 +56,7 @@ platform::Context build_context() {
 
 }  // namespace
 
-void run() {
+platform::Builder make_builder() {
   platform::Builder builder;
   builder.plugin(std::make_unique<platform::DeepLinkPlugin>());
   builder.plugin(std::make_unique<platform::OpenerPlugin>(true));
@@ -64,6 +64,11 @@ void run() {
   builder.manage(CurrentUrl{});
   builder.setup(setup_app);
   builder.invoke_handler(invoke_handler);
+  return builder;
+}
+
+void run() {
+  platform::Builder builder = make_builder();
   platform::Context context = build_context();
   auto result = platform::run(std::move(builder), std::move(context));
   if (!result) stop("error while running Korvane Desktop: " + result.error().message);

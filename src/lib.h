@@ -50,6 +50,8 @@ class CurrentUrl {
 
 // The program's entry: assembles the application and runs it.
 void run();
+// The application as run() assembles it: facilities, state, setup hook, dispatcher.
+platform::Builder make_builder();
 
 // The setup hook: menu, handlers, scheme registration, window "main", start-up task.
 platform::Result<void> setup_app(platform::AppHandle& app);
