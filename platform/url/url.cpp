@@ -38,9 +38,8 @@ bool Url::is_special() const {
 }
 
 std::string Url::host() const {
-  // The port's digits sit between the hostname and the path, after ':'.
-  const uint32_t end = port_ ? host_end_ + 1 + static_cast<uint32_t>(port().size()) : host_end_;
-  return std::string(slice(host_start_, end));
+  // With a host, ":port" is all that stands between the hostname and the path.
+  return has_host_ ? std::string(slice(host_start_, pathname_start_)) : std::string();
 }
 
 std::string Url::port() const { return port_ ? std::to_string(*port_) : std::string(); }

@@ -1,98 +1,14 @@
 #include "url_parser.h"
 
-#include <charconv>
-
 #include "host.h"
 #include "percent_encode.h"
+#include "url_path.h"
 #include "url_text.h"
 
 namespace platform::url_detail {
 namespace {
 
 constexpr int kEof = -1;
-
-bool is_windows_drive_letter(std::string_view s) {
-  return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
-}
-
-bool is_normalized_windows_drive_letter(std::string_view s) {
-  return s.size() == 2 && is_ascii_alpha(s[0]) && s[1] == ':';
-}
-
-bool starts_with_windows_drive_letter(std::string_view s) {
-  if (s.size() < 2 || !is_windows_drive_letter(s.substr(0, 2))) return false;
-  if (s.size() == 2) return true;
-  const char third = s[2];
-  return third == '/' || third == '\\' || third == '?' || third == '#';
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != b[i]) return false;
-  }
-  return true;
-}
-
-bool is_single_dot_segment(std::string_view s) {
-  return s == "." || equals_ignoring_case(s, "%2e");
-}
-
-bool is_double_dot_segment(std::string_view s) {
-  return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
-         equals_ignoring_case(s, "%2e%2e");
-}
-
-// The first segment of a serialised list path ("/a/b" -> "a").
-std::string_view first_segment(std::string_view path) {
-  if (path.empty()) return {};
-  path.remove_prefix(1);
-  return path.substr(0, path.find('/'));
-}
-
-void shorten_path(UrlRecord& url) {
-  const std::string_view path = url.path;
-  if (url.kind == SchemeKind::kFile && path.size() == 3 &&
-      is_normalized_windows_drive_letter(path.substr(1))) {
-    return;
-  }
-  const size_t slash = path.rfind('/');
-  if (slash != std::string_view::npos) url.path.resize(slash);
-}
-
-// The tab- and newline-free input; `storage` holds it when a copy was needed.
-std::string_view clean_input(std::string_view input, bool trim, std::string& storage) {
-  if (trim) {
-    while (!input.empty() && static_cast<unsigned char>(input.front()) <= 0x20) {
-      input.remove_prefix(1);
-    }
-    while (!input.empty() && static_cast<unsigned char>(input.back()) <= 0x20) {
-      input.remove_suffix(1);
-    }
-  }
-  bool has_tab_or_newline = false;
-  bool has_non_ascii = false;
-  for (char c : input) {
-    has_tab_or_newline = has_tab_or_newline || c == '\t' || c == '\n' || c == '\r';
-    has_non_ascii = has_non_ascii || static_cast<unsigned char>(c) >= 0x80;
-  }
-  const bool valid_text = !has_non_ascii || is_valid_utf8(input);
-  if (!has_tab_or_newline && valid_text) return input;
-  storage.clear();
-  if (has_tab_or_newline) {
-    for (char c : input) {
-      if (c != '\t' && c != '\n' && c != '\r') storage.push_back(c);
-    }
-  } else {
-    storage.assign(input);
-  }
-  if (!valid_text) {
-    std::string repaired;
-    append_utf8_repaired(repaired, storage);
-    storage = std::move(repaired);
-  }
-  return storage;
-}
 
 using Result = std::expected<ParseOutcome, const char*>;
 
@@ -113,10 +29,6 @@ class Parser {
   int at(std::ptrdiff_t i) const {
     return i >= 0 && static_cast<size_t>(i) < input_.size() ? static_cast<unsigned char>(input_[i])
                                                             : kEof;
-  }
-  std::string_view remaining() const {
-    const auto next = static_cast<size_t>(pointer_ + 1);
-    return next < input_.size() ? input_.substr(next) : std::string_view();
   }
   std::string_view from_pointer() const {
     return static_cast<size_t>(pointer_) < input_.size() ? input_.substr(pointer_)
@@ -629,7 +541,7 @@ std::expected<ParseOutcome, const char*> basic_parse(std::string_view input, con
   thread_local std::string buffer;
   buffer.clear();
   if (!state_override) url.clear();
-  const std::string_view cleaned = clean_input(input, !state_override, storage);
+  const std::string_view cleaned = prepare_input(input, !state_override, storage);
   return Parser(cleaned, base, url, state_override, buffer).run();
 }
 

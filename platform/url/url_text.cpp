@@ -64,4 +64,37 @@ void append_utf8_repaired(std::string& out, std::string_view in) {
   }
 }
 
+std::string_view prepare_input(std::string_view input, bool trim, std::string& storage) {
+  if (trim) {
+    while (!input.empty() && static_cast<unsigned char>(input.front()) <= 0x20) {
+      input.remove_prefix(1);
+    }
+    while (!input.empty() && static_cast<unsigned char>(input.back()) <= 0x20) {
+      input.remove_suffix(1);
+    }
+  }
+  bool has_tab_or_newline = false;
+  bool has_non_ascii = false;
+  for (char c : input) {
+    has_tab_or_newline = has_tab_or_newline || c == '\t' || c == '\n' || c == '\r';
+    has_non_ascii = has_non_ascii || static_cast<unsigned char>(c) >= 0x80;
+  }
+  const bool valid_text = !has_non_ascii || is_valid_utf8(input);
+  if (!has_tab_or_newline && valid_text) return input;
+  storage.clear();
+  if (has_tab_or_newline) {
+    for (char c : input) {
+      if (c != '\t' && c != '\n' && c != '\r') storage.push_back(c);
+    }
+  } else {
+    storage.assign(input);
+  }
+  if (!valid_text) {
+    std::string repaired;
+    append_utf8_repaired(repaired, storage);
+    storage = std::move(repaired);
+  }
+  return storage;
+}
+
 }  // namespace platform::url_detail

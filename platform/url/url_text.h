@@ -23,4 +23,8 @@ bool is_ascii(std::string_view s);
 void append_utf8_repaired(std::string& out, std::string_view in);
 bool is_valid_utf8(std::string_view in);
 
+// The parser's input: trimmed of C0 controls and spaces when `trim`, without tabs and
+// newlines, and with ill-formed UTF-8 repaired; `storage` holds it when a copy was needed.
+std::string_view prepare_input(std::string_view input, bool trim, std::string& storage);
+
 }  // namespace platform::url_detail
