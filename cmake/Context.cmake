@@ -40,6 +40,7 @@ function(korvane_context target)
             --permissions ${CMAKE_SOURCE_DIR}/platform/permissions
             ${icon_args} ${script_args} --out ${out}
     DEPENDS contextgen ${inputs} ${permission_files} ${scripts} ${icon}
+            korvane_page_scripts
     COMMENT "Generating application context ${target}"
     VERBATIM)
   add_library(${target} STATIC ${out})
