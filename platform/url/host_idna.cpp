@@ -89,8 +89,8 @@ HostStatus domain_to_ascii_into(std::string_view domain, bool be_strict, std::st
   out.clear();
   if (!be_strict && is_ascii(domain)) {
     // For ASCII input without beStrict, UTS #46 amounts to lower-casing.
-    out.reserve(domain.size());
-    for (char c : domain) out.push_back(ascii_lower(c));
+    out.assign(domain);
+    for (char& c : out) c = ascii_lower(c);
   } else if (auto status = run_uts46(domain, be_strict, out); !status) {
     return status;
   }

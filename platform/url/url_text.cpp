@@ -73,12 +73,16 @@ std::string_view prepare_input(std::string_view input, bool trim, std::string& s
       input.remove_suffix(1);
     }
   }
-  bool has_tab_or_newline = false;
-  bool has_non_ascii = false;
+  // Branch-free so that the compiler can vectorise this scan of every input.
+  unsigned tabs_or_newlines = 0;
+  unsigned high_bits = 0;
   for (char c : input) {
-    has_tab_or_newline = has_tab_or_newline || c == '\t' || c == '\n' || c == '\r';
-    has_non_ascii = has_non_ascii || static_cast<unsigned char>(c) >= 0x80;
+    tabs_or_newlines |= static_cast<unsigned>(c == '\t') | static_cast<unsigned>(c == '\n') |
+                        static_cast<unsigned>(c == '\r');
+    high_bits |= static_cast<unsigned char>(c) & 0x80U;
   }
+  const bool has_tab_or_newline = tabs_or_newlines != 0;
+  const bool has_non_ascii = high_bits != 0;
   const bool valid_text = !has_non_ascii || is_valid_utf8(input);
   if (!has_tab_or_newline && valid_text) return input;
   storage.clear();
