@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,12 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/glob.h"
 #include "platform/json.h"
-
-namespace platform {
-class Glob;
-class UrlPattern;
-}  // namespace platform
+#include "platform/urlpattern.h"
 
 namespace platform::acl {
 
@@ -40,12 +38,13 @@ struct PermissionSet {
 
 struct Manifest {
   std::optional<PermissionSet> default_set;
-  std::map<std::string, Permission> permissions;
-  std::map<std::string, PermissionSet> permission_sets;
+  std::map<std::string, Permission, std::less<>> permissions;
+  std::map<std::string, PermissionSet, std::less<>> permission_sets;
   std::optional<Json> global_scope_schema;
 };
 
-using ManifestMap = std::map<std::string, Manifest>;
+// Facility name ("core", "core:app", "opener") -> its manifest, in byte order.
+using ManifestMap = std::map<std::string, Manifest, std::less<>>;
 
 struct LocalContent {};
 struct RemoteContext {
@@ -66,7 +65,8 @@ struct ResolvedEntry {
   std::optional<uint64_t> scope_id;
 };
 
-using ResolvedTable = std::map<std::string, std::vector<ResolvedEntry>>;
+// Command key ("plugin:<facility>|<command>") -> the entries that admit it.
+using ResolvedTable = std::map<std::string, std::vector<ResolvedEntry>, std::less<>>;
 
 struct Scope {
   std::vector<Json> allow;
@@ -77,7 +77,7 @@ struct Resolution {
   ResolvedTable allowed;
   ResolvedTable denied;
   std::map<uint64_t, Scope> command_scopes;
-  std::map<std::string, Scope> global_scopes;
+  std::map<std::string, Scope, std::less<>> global_scopes;
   bool check_app_commands = false;
 };
 
@@ -87,24 +87,41 @@ struct CallOrigin {
   std::string url;  // the calling page's address or origin, when not local
 };
 
+class AccessIndex;
+
+using Access = std::expected<std::vector<const ResolvedEntry*>, std::string>;
+
 class RuntimeAuthority {
  public:
-  RuntimeAuthority(ManifestMap manifests, Resolution resolution);
+  // `app_commands` holds one entry per execution context of the capabilities; it judges
+  // the application's own commands when the resolution checks them.
+  RuntimeAuthority(ManifestMap manifests, Resolution resolution,
+                   std::vector<ResolvedEntry> app_commands = {});
+  RuntimeAuthority(const RuntimeAuthority&) = delete;
+  RuntimeAuthority& operator=(const RuntimeAuthority&) = delete;
+  ~RuntimeAuthority();
 
-  // The entries that admit the call, or the refusal text
+  // For a "plugin:" key: the entries that admit the call. For the application's own
+  // command: an empty list when admitted. Otherwise the refusal text
   // ("Command <key> not allowed by ACL").
-  std::expected<std::vector<const ResolvedEntry*>, std::string> resolve_access(
-      std::string_view key, std::string_view window, std::string_view webview,
-      const CallOrigin& origin) const;
+  Access resolve_access(std::string_view key, std::string_view window, std::string_view webview,
+                        const CallOrigin& origin) const;
 
   const Scope* global_scope(std::string_view facility) const;
   const Scope* command_scope(uint64_t id) const;
   const ManifestMap& manifests() const { return manifests_; }
   const Resolution& resolution() const { return resolution_; }
+  const std::vector<ResolvedEntry>& app_commands() const { return app_commands_; }
 
  private:
   ManifestMap manifests_;
   Resolution resolution_;
+  std::vector<ResolvedEntry> app_commands_;
+  std::unique_ptr<const AccessIndex> index_;
 };
+
+// True when `url` is matched in whole by the "url" glob of an allow value of `scope` and
+// by none of its deny values.
+bool url_allowed_by_scope(const Scope& scope, std::string_view url);
 
 }  // namespace platform::acl
