@@ -24,7 +24,7 @@ std::expected<RegexSource, UrlPatternError> generate_regex(const std::vector<Par
 
 // Rewrites a regexp written for the "v" flag into std::regex syntax: named groups become
 // plain groups, "[^]" any character. Features std::regex lacks (lookbehind, property
-// escapes, class set operations, named back references) are refused.
+// escapes, named back references) are refused.
 std::expected<std::string, UrlPatternError> to_std_regex(std::string_view regexp);
 
 }  // namespace platform::urlpattern

@@ -23,10 +23,6 @@ using platform::UrlPatternOptions;
 const std::map<int, const char*> kSkipped = {
     {213, "a dictionary input with a base URL: exec() takes a base only with a string"},
     {283, "a dictionary pattern with a base URL: compile() takes a base only with a string"},
-    {351, "class set subtraction ([[a-z]--a]) needs the regexp v flag, which std::regex lacks"},
-    {352, "class set subtraction ([[a-z]--a]) needs the regexp v flag, which std::regex lacks"},
-    {353, "class set intersection ([\\d&&[0-1]]) needs the regexp v flag, which std::regex lacks"},
-    {354, "class set intersection ([\\d&&[0-1]]) needs the regexp v flag, which std::regex lacks"},
 };
 
 constexpr std::array<const char*, 8> kComponents = {"protocol", "username", "password", "hostname",
@@ -300,6 +296,33 @@ TEST(UrlPattern, RegexpGroups) {
   EXPECT_FALSE(UrlPattern::compile("https://desk.korvane.example/*")->has_regexp_groups());
   EXPECT_FALSE(UrlPattern::compile("https://desk.korvane.example/:id")->has_regexp_groups());
   EXPECT_TRUE(UrlPattern::compile("https://desk.korvane.example/(\\d+)")->has_regexp_groups());
+}
+
+// Regexp syntax of the "v" flag that std::regex reads differently or not at all.
+TEST(UrlPattern, RegexpDialect) {
+  const struct {
+    const char* pathname;
+    const char* input;
+    bool matches;
+  } cases[] = {
+      {"/([[a-c][x-z]])", "/y", true},  {"/([[a-c][x-z]])", "/m", false},
+      {"/([^[a-c]])", "/d", true},      {"/([^[a-c]])", "/b", false},
+      {"/([\\w--[a-z]])", "/Q", true},  {"/([\\w--[a-z]])", "/q", false},
+      {"/([\\w&&\\d])", "/7", true},    {"/([\\w&&\\d])", "/x", false},
+      {"/(\\u0041\\x42)", "/AB", true}, {"/([^])", "/%", true},
+      {"/a([])", "/a", false},          {"/(a{2,3})", "/aaa", true},
+      {"/((?<n>a)\\2)", "/aa", true},
+  };
+  for (const auto& c : cases) {
+    const auto pattern = UrlPattern::compile(UrlPatternInit{.pathname = c.pathname});
+    ASSERT_TRUE(pattern) << c.pathname << ": " << pattern.error().message;
+    EXPECT_EQ(pattern->test(UrlPatternInit{.pathname = c.input}), c.matches)
+        << c.pathname << " ~ " << c.input;
+  }
+  for (const char* invalid :
+       {"/(a])", "/([a-)", "/([a&&b--c])", "/([/])", "/(\\-)", "/(a{)", "/(a{,2})"}) {
+    EXPECT_FALSE(UrlPattern::compile(UrlPatternInit{.pathname = invalid})) << invalid;
+  }
 }
 
 TEST(UrlPattern, ErrorsSayWhatAndWhere) {
