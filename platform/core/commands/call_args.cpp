@@ -36,9 +36,11 @@ Result<std::optional<std::string>> optional_string_argument(const PageCall& call
 Result<uint64_t> id_argument(const PageCall& call, std::string_view key) {
   const Json* value = argument(call, key);
   if (!value) return std::unexpected(argument_error(call, key, "missing"));
-  if (!value->is_number_unsigned()) {
+  // A parsed page argument is unsigned; one built in C++ from an int is signed.
+  bool natural =
+      value->is_number_unsigned() || (value->is_number_integer() && value->get<int64_t>() >= 0);
+  if (!natural)
     return std::unexpected(argument_error(call, key, "expected a non-negative integer"));
-  }
   return value->get<uint64_t>();
 }
 
