@@ -39,7 +39,8 @@ Result<AppHandle> Builder::build(Context context, std::unique_ptr<Backend> backe
   for (auto& plugin : core->plugins) {
     auto it = core->context_.config.plugins.find(std::string(plugin->name()));
     static const Json none;
-    auto ok = plugin->initialize(app, it == core->context_.config.plugins.end() ? none : it->second);
+    auto ok =
+        plugin->initialize(app, it == core->context_.config.plugins.end() ? none : it->second);
     if (!ok) {
       return fail("failed to initialize plugin `" + std::string(plugin->name()) +
                   "`: " + ok.error().message);

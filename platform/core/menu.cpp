@@ -40,9 +40,9 @@ std::string key_name(std::string_view token) {
     if (n >= 1 && n <= 24) return "F" + std::to_string(n);
   }
   static constexpr std::array<std::string_view, 24> named = {
-      "Plus",     "Space", "Tab",  "Backspace", "Delete", "Insert", "Return", "Enter",
-      "Up",       "Down",  "Left", "Right",     "Home",   "End",    "PageUp", "PageDown",
-      "Escape",   "Esc",   "Minus", "Equal",    "Comma",  "Period", "Slash",  "Backslash"};
+      "Plus",   "Space", "Tab",   "Backspace", "Delete", "Insert", "Return", "Enter",
+      "Up",     "Down",  "Left",  "Right",     "Home",   "End",    "PageUp", "PageDown",
+      "Escape", "Esc",   "Minus", "Equal",     "Comma",  "Period", "Slash",  "Backslash"};
   for (auto name : named) {
     if (lower(name) == l) return std::string(name);
   }
@@ -63,7 +63,8 @@ Result<Accelerator> Accelerator::parse(std::string_view text) {
     size_t plus = text.find('+', start);
     // A trailing "+" after "+" names the Plus key itself ("Ctrl++").
     if (plus == start && plus + 1 == text.size() && start > 0) plus = std::string_view::npos;
-    std::string_view token = text.substr(start, plus == std::string_view::npos ? plus : plus - start);
+    std::string_view token =
+        text.substr(start, plus == std::string_view::npos ? plus : plus - start);
     if (token.empty()) return fail("invalid accelerator \"" + std::string(text) + "\": empty part");
     bool last = plus == std::string_view::npos;
     if (!last) {

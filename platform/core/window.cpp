@@ -10,8 +10,7 @@ namespace {
 Error closed_error(const std::string& label) { return Error{"window \"" + label + "\" is closed"}; }
 
 // Runs `op` on the window's native object on the main thread, without waiting.
-Result<void> send(const std::shared_ptr<WindowSlot>& slot,
-                  std::function<void(NativeWindow&)> op) {
+Result<void> send(const std::shared_ptr<WindowSlot>& slot, std::function<void(NativeWindow&)> op) {
   auto app = slot->app.lock();
   if (!app || slot->closed) return std::unexpected(closed_error(slot->label));
   if (app->on_main()) {

@@ -47,7 +47,8 @@ Result<sockaddr_un> socket_address(std::string_view identifier) {
   auto dir = private_dir();
   if (!dir) return std::unexpected(dir.error());
   std::string name;
-  for (char c : identifier) name += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ? c : '_';
+  for (char c : identifier)
+    name += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ? c : '_';
   std::string path = (*dir / (name + ".instance")).string();
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -98,7 +99,8 @@ std::optional<Launch> receive(int fd) {
   set_timeout(fd, 2);
   unsigned char head[4];
   if (!read_exact(fd, reinterpret_cast<char*>(head), 4)) return std::nullopt;
-  size_t size = (size_t{head[0]} << 24) | (size_t{head[1]} << 16) | (size_t{head[2]} << 8) | head[3];
+  size_t size =
+      (size_t{head[0]} << 24) | (size_t{head[1]} << 16) | (size_t{head[2]} << 8) | head[3];
   if (size > single_instance::kMaxMessageSize) return std::nullopt;
   std::string body(size, '\0');
   if (!read_exact(fd, body.data(), size)) return std::nullopt;
@@ -210,6 +212,5 @@ Result<void> SingleInstancePlugin::initialize(const AppHandle& app, const Json&)
   }
   return fail("could not claim the single-instance socket");
 }
-
 
 }  // namespace platform

@@ -32,7 +32,8 @@ std::string field_value(const std::string& key, const char* kind, const OrderedJ
   if (k == "Url") {
     need(v.is_string());
     auto text = v.get<std::string>();
-    if (has_scheme(text)) return "window_url_from(unwrap(Url::parse(" + cpp_string(text) + "), at))";
+    if (has_scheme(text))
+      return "window_url_from(unwrap(Url::parse(" + cpp_string(text) + "), at))";
     return "AppPage{" + cpp_string(text) + "}";
   }
   if (k == "Str" || k == "OptStr") {
@@ -55,9 +56,9 @@ std::string window_code(const OrderedJson& window) {
   std::string out = "  {\n    WindowConfig w;\n";
   for (const auto& [key, value] : window.items()) {
     bool known = false;
-#define KV_FIELD(json_key, member, kind)                                           \
-  if (key == #json_key) {                                                          \
-    known = true;                                                                  \
+#define KV_FIELD(json_key, member, kind)                                                          \
+  if (key == #json_key) {                                                                         \
+    known = true;                                                                                 \
     if (!value.is_null()) out += "    w." #member " = " + field_value(key, #kind, value) + ";\n"; \
   }
     KV_WINDOW_CONFIG_FIELDS(KV_FIELD)
@@ -76,10 +77,12 @@ const std::string* optional_text(const OrderedJson& obj, const char* key) {
 
 std::string emit_config(const Input& in) {
   const auto& app = in.app;
-  std::string out = "AppConfig make_config([[maybe_unused]] std::source_location at) {\n  AppConfig c;\n";
+  std::string out =
+      "AppConfig make_config([[maybe_unused]] std::source_location at) {\n  AppConfig c;\n";
   out += "  c.product_name = " + cpp_optional_string(optional_text(app, "productName")) + ";\n";
   out += "  c.version = " + cpp_optional_string(optional_text(app, "version")) + ";\n";
-  out += "  c.identifier = std::string(" + cpp_string(app.at("identifier").get<std::string>()) + ");\n";
+  out += "  c.identifier = std::string(" + cpp_string(app.at("identifier").get<std::string>()) +
+         ");\n";
   const auto& section = app.at("app");
   if (auto it = section.find("windows"); it != section.end()) {
     out += "  c.app.windows.reserve(" + std::to_string(it->size()) + ");\n";
@@ -98,11 +101,13 @@ std::string emit_config(const Input& in) {
          cpp_string(app.at("build").at("frontendDist").get<std::string>()) + ");\n";
   if (auto b = app.find("bundle"); b != app.end()) {
     for (const auto& icon : b->value("icon", OrderedJson::array()))
-      out += "  c.bundle.icons.push_back(std::string(" + cpp_string(icon.get<std::string>()) + "));\n";
+      out +=
+          "  c.bundle.icons.push_back(std::string(" + cpp_string(icon.get<std::string>()) + "));\n";
   }
   if (auto p = app.find("plugins"); p != app.end()) {
     for (const auto& [name, value] : p->items())
-      out += "  c.plugins.emplace(std::string(" + cpp_string(name) + "), " + cpp_json(value) + ");\n";
+      out +=
+          "  c.plugins.emplace(std::string(" + cpp_string(name) + "), " + cpp_json(value) + ");\n";
   }
   return out + "  return c;\n}\n";
 }
@@ -112,12 +117,20 @@ std::string emit_package_info(const Input& in) {
   const auto& pkg = app.at("package");
   auto name = app.value("productName", pkg.at("name").get<std::string>());
   return "PackageInfo make_package_info(std::source_location at) {\n"
-         "  return PackageInfo{std::string(" + cpp_string(name) + "),\n"
+         "  return PackageInfo{std::string(" +
+         cpp_string(name) +
+         "),\n"
          "                     unwrap(Version::parse(std::string(" +
-         cpp_string(app.at("version").get<std::string>()) + ")), at),\n"
-         "                     " + cpp_string(pkg.at("authors").get<std::string>()) + ",\n"
-         "                     " + cpp_string(pkg.at("description").get<std::string>()) + ",\n"
-         "                     " + cpp_string(pkg.at("name").get<std::string>()) + "};\n}\n";
+         cpp_string(app.at("version").get<std::string>()) +
+         ")), at),\n"
+         "                     " +
+         cpp_string(pkg.at("authors").get<std::string>()) +
+         ",\n"
+         "                     " +
+         cpp_string(pkg.at("description").get<std::string>()) +
+         ",\n"
+         "                     " +
+         cpp_string(pkg.at("name").get<std::string>()) + "};\n}\n";
 }
 
 }  // namespace contextgen

@@ -19,7 +19,8 @@ class RecordingPlugin : public platform::Plugin {
   RecordingPlugin(std::string name, std::vector<std::string>& log, bool fails = false)
       : name_(std::move(name)), log_(log), fails_(fails) {}
   std::string_view name() const override { return name_; }
-  platform::Result<void> initialize(const platform::AppHandle&, const platform::Json& config) override {
+  platform::Result<void> initialize(const platform::AppHandle&,
+                                    const platform::Json& config) override {
     log_.push_back(name_ + (config.is_null() ? "" : " " + config.dump()));
     if (fails_) return platform::fail("no luck");
     return {};
@@ -134,8 +135,10 @@ TEST(RunOperation, ExitCodeAskedForIsTheLoopsCode) {
 TEST(Events, EmitReachesEveryListenerWithItsOwnId) {
   auto app = build_headless(platform::Builder{}, make_context());
   std::vector<std::pair<platform::EventId, std::string>> got;
-  auto a = app.app->listen("ping", [&](const platform::Event& e) { got.emplace_back(e.id, e.payload); });
-  auto b = app.app->listen("ping", [&](const platform::Event& e) { got.emplace_back(e.id, e.payload); });
+  auto a =
+      app.app->listen("ping", [&](const platform::Event& e) { got.emplace_back(e.id, e.payload); });
+  auto b =
+      app.app->listen("ping", [&](const platform::Event& e) { got.emplace_back(e.id, e.payload); });
   app.app->listen("other", [&](const platform::Event&) { got.emplace_back(0, "wrong"); });
   EXPECT_NE(a, b);
   ASSERT_TRUE(app.app->emit("ping", platform::Json::array({"x", 1})));
@@ -157,12 +160,12 @@ TEST(Runtime, DetachedTasksRunOnWorkersAndSurviveExceptions) {
     throw std::runtime_error("task failed");
     co_return;
   }(done));
-  app.app->spawn([](std::atomic<int>& d, std::atomic<bool>& w,
-                    std::thread::id main) -> platform::Task<void> {
-    co_await platform::sleep(std::chrono::milliseconds(20));
-    w = std::this_thread::get_id() != main;
-    d++;
-  }(done, on_worker, main_id));
+  app.app->spawn(
+      [](std::atomic<int>& d, std::atomic<bool>& w, std::thread::id main) -> platform::Task<void> {
+        co_await platform::sleep(std::chrono::milliseconds(20));
+        w = std::this_thread::get_id() != main;
+        d++;
+      }(done, on_worker, main_id));
   EXPECT_TRUE(app.backend->pump_until([&] { return done == 2; }));
   EXPECT_TRUE(on_worker);
 }

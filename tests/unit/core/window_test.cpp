@@ -74,11 +74,12 @@ TEST_F(WindowFixture, ClosedWindowLeavesTheCollectionAndFailsQuietly) {
 }
 
 TEST_F(WindowFixture, BuilderCreatesWindowsAndRefusesADuplicateLabel) {
-  auto extra = platform::WindowBuilder(*h.app, "view-1",
-                                       platform::ExternalUrl{*platform::Url::parse("https://a.test/")})
-                   .title("Korvane")
-                   .inner_size(640, 480)
-                   .build();
+  auto extra =
+      platform::WindowBuilder(*h.app, "view-1",
+                              platform::ExternalUrl{*platform::Url::parse("https://a.test/")})
+          .title("Korvane")
+          .inner_size(640, 480)
+          .build();
   ASSERT_TRUE(extra);
   EXPECT_EQ(h.app->windows().size(), 2u);
   EXPECT_EQ(h.backend->window("view-1")->state().url, "https://a.test/");
@@ -99,7 +100,8 @@ TEST_F(WindowFixture, BuildFromAWorkerWaitsForTheMainThread) {
 }
 
 TEST_F(WindowFixture, MenuGoesOnEveryWindowIncludingLaterOnes) {
-  auto menu = platform::Menu::with_items({platform::PredefinedItem{platform::PredefinedKind::Copy}});
+  auto menu =
+      platform::Menu::with_items({platform::PredefinedItem{platform::PredefinedKind::Copy}});
   ASSERT_TRUE(h.app->set_menu(*menu));
   EXPECT_NE(h.backend->window("main")->state().menu, nullptr);
   ASSERT_TRUE(platform::WindowBuilder(*h.app, "late", platform::AppPage{"a.html"}).build());

@@ -29,7 +29,8 @@ struct Child {
   int out = -1;  // read end of its standard output
 };
 
-Child spawn(const std::vector<std::string>& args, const fs::path& runtime_dir, const fs::path& cwd) {
+Child spawn(const std::vector<std::string>& args, const fs::path& runtime_dir,
+            const fs::path& cwd) {
   std::vector<std::string> env_text = {"XDG_RUNTIME_DIR=" + runtime_dir.string()};
   for (char** e = environ; *e; ++e) {
     if (!std::string_view(*e).starts_with("XDG_RUNTIME_DIR=")) env_text.emplace_back(*e);
@@ -79,8 +80,9 @@ int wait_exit(pid_t pid) {
 
 struct SingleInstance : testing::Test {
   void SetUp() override {
-    runtime = fs::temp_directory_path() / ("kv-si-" + std::to_string(getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    runtime =
+        fs::temp_directory_path() / ("kv-si-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(runtime);
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
@@ -112,8 +114,8 @@ TEST_F(SingleInstance, SecondLaunchHandsOverItsArgumentsAndExitsWithZero) {
   EXPECT_EQ(read_line(second.out, std::chrono::milliseconds(200)), "");  // never got ready
   close(second.out);
   auto got = platform::Json::parse(read_line(first.out));
-  EXPECT_EQ(got["args"], platform::Json::array({SINGLE_INSTANCE_APP, "korvane://open?x=1",
-                                                "two words", ""}));
+  EXPECT_EQ(got["args"],
+            platform::Json::array({SINGLE_INSTANCE_APP, "korvane://open?x=1", "two words", ""}));
   EXPECT_EQ(got["cwd"], cwd.string());
   EXPECT_EQ(got["main"], true);
 }
@@ -137,8 +139,9 @@ bool send_raw(const fs::path& path, const std::string& bytes) {
 
 TEST_F(SingleInstance, MalformedOrOversizedMessagesAreDroppedWithoutHarm) {
   start_first();
-  for (const std::string& bad : {std::string("\xff\xff\xff\xff", 4), std::string("\0\0\0\5hello", 9),
-                                 std::string("\0\0\0\x0d{\"args\":[1]}", 17), std::string("\0\0", 2)}) {
+  for (const std::string& bad :
+       {std::string("\xff\xff\xff\xff", 4), std::string("\0\0\0\5hello", 9),
+        std::string("\0\0\0\x0d{\"args\":[1]}", 17), std::string("\0\0", 2)}) {
     EXPECT_FALSE(send_raw(socket_path(), bad));
   }
   auto second = spawn({SINGLE_INSTANCE_APP, "after"}, runtime, "/");
