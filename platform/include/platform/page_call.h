@@ -33,7 +33,9 @@ class PageCall {
   const acl::CallOrigin& origin() const { return origin_; }
   // The access entries that admitted the call (platform commands only).
   const std::vector<const acl::ResolvedEntry*>& entries() const { return entries_; }
-  void set_entries(std::vector<const acl::ResolvedEntry*> entries) { entries_ = std::move(entries); }
+  void set_entries(std::vector<const acl::ResolvedEntry*> entries) {
+    entries_ = std::move(entries);
+  }
 
   // Answers the call once; later answers are ignored.
   void resolve(CallAnswer answer);
