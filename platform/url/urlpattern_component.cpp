@@ -53,7 +53,8 @@ bool Component::test(std::string_view input) const {
   if (const auto* literal = std::get_if<LiteralMatcher>(&matcher_)) {
     return literal->match(input, nullptr);
   }
-  return std::regex_match(input.begin(), input.end(), std::get<RegexMatcher>(matcher_).regex);
+  return input.size() <= kRegexInputLimit &&
+         std::regex_match(input.begin(), input.end(), std::get<RegexMatcher>(matcher_).regex);
 }
 
 std::optional<UrlPatternComponentMatch> Component::exec(std::string_view input) const {
@@ -68,7 +69,10 @@ std::optional<UrlPatternComponentMatch> Component::exec(std::string_view input) 
   }
   const RegexMatcher& matcher = std::get<RegexMatcher>(matcher_);
   std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_match(input.begin(), input.end(), m, matcher.regex)) return std::nullopt;
+  if (input.size() > kRegexInputLimit ||
+      !std::regex_match(input.begin(), input.end(), m, matcher.regex)) {
+    return std::nullopt;
+  }
   for (size_t i = 0; i < names_.size(); ++i) {
     std::optional<std::string> value;
     const auto& group = m[i + 1];

@@ -16,6 +16,10 @@
 
 namespace platform::urlpattern {
 
+// std::regex recurses once per input character; a longer component never matches a regex
+// so that it cannot exhaust the stack.
+inline constexpr size_t kRegexInputLimit = 4096;
+
 struct RegexMatcher {
   std::regex regex;
   std::vector<bool> empty_is_absent;  // per group

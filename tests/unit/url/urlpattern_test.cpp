@@ -284,6 +284,16 @@ TEST(UrlPattern, WildcardCapturesAreGreedy) {
   EXPECT_FALSE(pattern->test(UrlPatternInit{.pathname = "xa"}));
 }
 
+// Wildcard patterns take any length; a regex refuses what would exhaust its stack.
+TEST(UrlPattern, LongComponents) {
+  const std::string long_path = "https://x.example/" + std::string(100000, 'a') + "b";
+  EXPECT_TRUE(UrlPattern::compile("https://x.example/*b")->test(long_path));
+  const auto regex = UrlPattern::compile("https://x.example/:a(a*)b");
+  EXPECT_TRUE(regex->test("https://x.example/" + std::string(4000, 'a') + "b"));
+  EXPECT_FALSE(regex->test(long_path));
+  EXPECT_FALSE(regex->exec(long_path));
+}
+
 TEST(UrlPattern, IgnoreCaseWithoutRegex) {
   const auto pattern = UrlPattern::compile("https://desk.korvane.example/Docs/*", {},
                                            UrlPatternOptions{.ignore_case = true});
