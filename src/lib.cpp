@@ -8,8 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/facilities/opener.h"
-#include "platform/facilities/single_instance.h"
 #include "platform/panic.h"
 
 namespace kv_desktop_lib {
@@ -55,17 +53,6 @@ platform::Context build_context() {
 }
 
 }  // namespace
-
-platform::Builder make_builder() {
-  platform::Builder builder;
-  builder.plugin(std::make_unique<platform::DeepLinkPlugin>());
-  builder.plugin(std::make_unique<platform::OpenerPlugin>(true));
-  builder.plugin(std::make_unique<platform::SingleInstancePlugin>(handle_second_instance));
-  builder.manage(CurrentUrl{});
-  builder.setup(setup_app);
-  builder.invoke_handler(invoke_handler);
-  return builder;
-}
 
 void run() {
   platform::Builder builder = make_builder();
