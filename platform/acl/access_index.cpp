@@ -10,9 +10,9 @@ namespace {
 constexpr size_t kMaxClasses = 64;
 constexpr size_t kCacheLimit = 256;
 
-bool any_label_matches(const std::vector<LabelPattern>& patterns, std::string_view label) {
+bool has_any_label(const std::vector<LabelPattern>& patterns) {
   for (const auto& pattern : patterns) {
-    if (pattern.glob->matches(label)) return true;
+    if (pattern.text == "*") return true;
   }
   return false;
 }
@@ -24,11 +24,6 @@ AccessIndex::AccessIndex(const Resolution& resolution,
     : allowed_(judge_table(resolution.allowed)),
       denied_(judge_table(resolution.denied)),
       app_commands_(judge_list(app_commands)) {}
-
-const JudgedList* AccessIndex::find(const Table& table, std::string_view key) {
-  auto it = table.find(key);
-  return it == table.end() ? nullptr : &it->second;
-}
 
 AccessIndex::Table AccessIndex::judge_table(const ResolvedTable& table) {
   Table judged;
@@ -51,7 +46,8 @@ JudgedList AccessIndex::judge_list(const std::vector<ResolvedEntry>& entries) {
       }
       origin_class = it->second;
     }
-    judged.push_back({origin_class, &entry});
+    judged.push_back(
+        {origin_class, has_any_label(entry.windows) || has_any_label(entry.webviews), &entry});
   }
   return judged;
 }
@@ -74,18 +70,6 @@ uint64_t AccessIndex::remote_classes(std::string_view url) const {
 JudgedCall AccessIndex::call(std::string_view window, std::string_view webview,
                              const CallOrigin& origin) const {
   return {window, webview, origin, origin.local ? uint64_t{1} : remote_classes(origin.url)};
-}
-
-bool AccessIndex::passes(const JudgedEntry& judged, const JudgedCall& call) {
-  bool origin_matches;
-  if (judged.origin_class == JudgedEntry::kUnclassed) {
-    const auto& remote = std::get<RemoteContext>(judged.entry->context);
-    origin_matches = !call.origin.local && remote.pattern->test(call.origin.url);
-  } else {
-    origin_matches = (call.classes >> judged.origin_class) & 1;
-  }
-  return origin_matches && (any_label_matches(judged.entry->webviews, call.webview) ||
-                            any_label_matches(judged.entry->windows, call.window));
 }
 
 }  // namespace platform::acl

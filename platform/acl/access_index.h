@@ -15,10 +15,12 @@
 namespace platform::acl {
 
 // An entry as judged. Origin class 0 is local content, 1 to 63 a distinct remote pattern;
-// kUnclassed marks a remote entry whose pattern is tested on each call.
+// kUnclassed marks a remote entry whose pattern is tested on each call. An entry with the
+// label pattern "*" admits every window and web view without matching.
 struct JudgedEntry {
   static constexpr uint8_t kUnclassed = 0xff;
   uint8_t origin_class;
+  bool any_label;
   const ResolvedEntry* entry;
 };
 using JudgedList = std::vector<JudgedEntry>;
@@ -46,8 +48,17 @@ class AccessIndex {
   static bool passes(const JudgedEntry& judged, const JudgedCall& call);
 
  private:
-  using Table = std::map<std::string_view, JudgedList, std::less<>>;
-  static const JudgedList* find(const Table& table, std::string_view key);
+  static bool any_label_matches(const std::vector<LabelPattern>& patterns, std::string_view label);
+
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using Table = std::unordered_map<std::string_view, JudgedList, TextHash, std::equal_to<>>;
+  static const JudgedList* find(const Table& table, std::string_view key) {
+    auto it = table.find(key);
+    return it == table.end() ? nullptr : &it->second;
+  }
   Table judge_table(const ResolvedTable& table);
   JudgedList judge_list(const std::vector<ResolvedEntry>& entries);
   uint64_t remote_classes(std::string_view url) const;
@@ -58,12 +69,29 @@ class AccessIndex {
   Table denied_;
   JudgedList app_commands_;
 
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
   mutable std::mutex cache_mutex_;
   mutable std::unordered_map<std::string, uint64_t, TextHash, std::equal_to<>> cache_;
 };
+
+inline bool AccessIndex::passes(const JudgedEntry& judged, const JudgedCall& call) {
+  bool origin_matches;
+  if (judged.origin_class == JudgedEntry::kUnclassed) {
+    const auto& remote = std::get<RemoteContext>(judged.entry->context);
+    origin_matches = !call.origin.local && remote.pattern->test(call.origin.url);
+  } else {
+    origin_matches = (call.classes >> judged.origin_class) & 1;
+  }
+  return origin_matches &&
+         (judged.any_label || any_label_matches(judged.entry->webviews, call.webview) ||
+          any_label_matches(judged.entry->windows, call.window));
+}
+
+inline bool AccessIndex::any_label_matches(const std::vector<LabelPattern>& patterns,
+                                           std::string_view label) {
+  for (const auto& pattern : patterns) {
+    if (pattern.glob->matches(label)) return true;
+  }
+  return false;
+}
 
 }  // namespace platform::acl

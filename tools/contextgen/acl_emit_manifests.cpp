@@ -8,23 +8,25 @@ namespace contextgen {
 namespace {
 
 const char* kAllowHelper =
-    R"(acl::Permission allow_permission(std::string_view id, std::string_view command) {
+    R"(void add_allow_permission(acl::Manifest& m, std::string_view id, std::string_view command) {
+  std::string key(id);
   acl::Permission p;
   p.identifier = std::string(id);
   p.allow_commands.reserve(1);
   p.allow_commands.emplace_back(command);
-  return p;
+  m.permissions.emplace(std::move(key), std::move(p));
 }
 
 )";
 
 const char* kDenyHelper =
-    R"(acl::Permission deny_permission(std::string_view id, std::string_view command) {
+    R"(void add_deny_permission(acl::Manifest& m, std::string_view id, std::string_view command) {
+  std::string key(id);
   acl::Permission p;
   p.identifier = std::string(id);
   p.deny_commands.reserve(1);
   p.deny_commands.emplace_back(command);
-  return p;
+  m.permissions.emplace(std::move(key), std::move(p));
 }
 
 )";
@@ -34,12 +36,12 @@ std::string set_code(const std::string& id, const std::vector<std::string>& memb
          text_list_code("s.permissions", members);
 }
 
-// An expression for a permission that allows or denies one command and has no scope.
+// A call that adds a permission allowing or denying one command without a scope.
 std::optional<std::string> command_permission(const PermissionData& p) {
   if (p.scope_allow || p.scope_deny || p.allow.size() + p.deny.size() != 1) return std::nullopt;
   bool allows = p.allow.size() == 1;
-  return std::string(allows ? "allow_permission(" : "deny_permission(") + cpp_string(p.identifier) +
-         ", " + cpp_string(allows ? p.allow[0] : p.deny[0]) + ")";
+  return std::string(allows ? "add_allow_permission(m, " : "add_deny_permission(m, ") +
+         cpp_string(p.identifier) + ", " + cpp_string(allows ? p.allow[0] : p.deny[0]) + ");\n";
 }
 
 std::string permission_code(const PermissionData& p) {
@@ -61,8 +63,8 @@ std::string manifest_code(size_t index, const std::string& name, const ManifestD
     out +=
         "  {\n" + set_code("default", *m.default_set) + "    m.default_set = std::move(s);\n  }\n";
   for (const auto& [id, p] : m.permissions) {
-    if (auto expression = command_permission(p)) {
-      out += "  m.permissions.emplace(std::string(" + cpp_string(id) + "), " + *expression + ");\n";
+    if (auto call = command_permission(p)) {
+      out += "  " + *call;
     } else {
       out += permission_code(p);
     }

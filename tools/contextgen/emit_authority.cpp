@@ -23,14 +23,6 @@ acl::RemoteContext remote_context(std::string_view text, std::source_location at
 
 )";
 
-const char* kScopedHelper =
-    R"(acl::ResolvedEntry scoped(acl::ResolvedEntry entry, uint64_t scope_id) {
-  entry.scope_id = scope_id;
-  return entry;
-}
-
-)";
-
 std::string entry_name(size_t capability, size_t context) {
   return "entry_" + std::to_string(capability) + "_" + std::to_string(context);
 }
@@ -45,7 +37,7 @@ std::string labels_code(const char* var, const std::vector<std::string>& pattern
   return out;
 }
 
-// One function per execution context of each capability, making one entry of that shape.
+// One function per execution context of each capability, appending one entry of that shape.
 std::string entry_functions(const std::vector<CapabilityData>& capabilities) {
   std::string out;
   for (size_t c = 0; c < capabilities.size(); ++c) {
@@ -53,22 +45,25 @@ std::string entry_functions(const std::vector<CapabilityData>& capabilities) {
     for (size_t k = 0; k < cap.contexts.size(); ++k) {
       out += "// " + cap.identifier + ": " +
              (cap.contexts[k] ? *cap.contexts[k] : "local content") + "\n";
-      out += "acl::ResolvedEntry " + entry_name(c, k) + "(std::source_location at) {\n";
+      out += "void " + entry_name(c, k) +
+             "(std::vector<acl::ResolvedEntry>& out, std::source_location at) {\n";
       out += labels_code("windows", cap.windows) + labels_code("webviews", cap.webviews);
       out += cap.contexts[k] ? "  acl::ExecutionContext context = remote_context(" +
                                    cpp_string(*cap.contexts[k]) + ", at);\n"
                              : "  acl::ExecutionContext context = acl::LocalContent{};\n";
       out +=
-          "  return acl::ResolvedEntry{std::move(context), std::move(windows), "
-          "std::move(webviews), std::nullopt};\n}\n\n";
+          "  out.push_back(acl::ResolvedEntry{std::move(context), std::move(windows), "
+          "std::move(webviews), std::nullopt});\n}\n\n";
     }
   }
   return out;
 }
 
-std::string entry_call(const Grant& grant, size_t context) {
-  std::string call = entry_name(grant.capability, context) + "(at)";
-  return grant.scope_id ? "scoped(" + call + ", " + std::to_string(*grant.scope_id) + ")" : call;
+std::string entry_code(const Grant& grant, size_t context) {
+  std::string code = "    " + entry_name(grant.capability, context) + "(entries, at);\n";
+  if (grant.scope_id)
+    code += "    entries.back().scope_id = " + std::to_string(*grant.scope_id) + ";\n";
+  return code;
 }
 
 std::string table_function(const std::string& name, const ResolutionData& r,
@@ -82,7 +77,7 @@ std::string table_function(const std::string& name, const ResolutionData& r,
            std::to_string(count) + ");\n";
     for (const auto& g : grants) {
       for (size_t k = 0; k < r.capabilities[g.capability].contexts.size(); ++k) {
-        out += "    entries.push_back(" + entry_call(g, k) + ");\n";
+        out += entry_code(g, k);
       }
     }
     out += "    table.emplace(std::string(" + cpp_string(key) + "), std::move(entries));\n  }\n";
@@ -165,9 +160,7 @@ std::string authority_function(const ResolutionData& r) {
 std::string emit_authority(const Input& in) {
   auto manifests = read_manifests(in.permissions_dir);
   auto resolution = resolve(manifests, enabled_capabilities(in.app, in.capabilities));
-  std::string helpers = kHelpers;
-  if (!resolution.command_scopes.empty()) helpers += kScopedHelper;
-  return helpers + emit_manifests(manifests) + "\n" + entry_functions(resolution.capabilities) +
+  return kHelpers + emit_manifests(manifests) + "\n" + entry_functions(resolution.capabilities) +
          table_function("make_allowed_table", resolution, resolution.allowed) +
          table_function("make_denied_table", resolution, resolution.denied) +
          authority_function(resolution);
