@@ -8,6 +8,9 @@ namespace {
 using platform::Json;
 
 const std::string kTop = R"(<!doctype html><title>top</title><script>
+  // Listens while the document is parsed, as early as a page can.
+  window.early = [];
+  __KORVANE__.event.listen("single-instance", (e) => early.push(e.payload)).catch(() => {});
   window.reports = [];
   addEventListener("message", (e) => reports.push(e.data));
   const frame = document.createElement("iframe");
@@ -55,16 +58,19 @@ TEST_F(PageScripts, AllowedPageListensToApplicationEvents) {
   ASSERT_TRUE(listening) << listening.error();
 
   ASSERT_TRUE(app->emit("single-instance", Json{"korvane", "--flag"}));
-  ASSERT_TRUE(wait_for("main", "got.length === 1"));
-  EXPECT_EQ(js("main", "return got;").value_or(nullptr), Json::array({Json{"korvane", "--flag"}}));
+  ASSERT_TRUE(wait_for("main", "got.length === 1 && early.length === 1"));
+  const auto once = Json::array({Json{"korvane", "--flag"}});
+  EXPECT_EQ(js("main", "return got;").value_or(nullptr), once);
+  EXPECT_EQ(js("main", "return early;").value_or(nullptr), once);
 
   // After a reload the new document hears nothing meant for the old one.
   webkit_web_view_reload(view("main"));
   wait_loaded("main");
   ASSERT_TRUE(js("main", "window.got = []; return true;"));
   ASSERT_TRUE(app->emit("single-instance", Json{"again"}));
-  kvtest::spin_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(js("main", "return got.length;").value_or(nullptr), 0);
+  ASSERT_TRUE(wait_for("main", "early.length === 1"));
+  EXPECT_EQ(js("main", "return [got, early];").value_or(nullptr),
+            (Json{Json::array(), Json::array({Json{"again"}})}));
 }
 
 TEST_F(PageScripts, PageOutsideTheCapabilityCannotListen) {
@@ -72,6 +78,14 @@ TEST_F(PageScripts, PageOutsideTheCapabilityCannotListen) {
   auto refused = js("other", "await __KORVANE__.event.listen('single-instance', () => {});");
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("not allowed"), std::string::npos) << refused.error();
+}
+
+TEST_F(PageScripts, HttpFacilityCallsAreRefused) {
+  auto fetched =
+      js("main", "await __KORVANE__.http.fetch('" + server.url("/", "localhost") + "');");
+  ASSERT_FALSE(fetched);
+  EXPECT_NE(fetched.error().find("plugin:http|fetch not allowed"), std::string::npos)
+      << fetched.error();
 }
 
 TEST_F(PageScripts, PageEmitReachesTheProgramsListener) {
