@@ -73,11 +73,11 @@ Outcome run_child(const char* program, const ChildHome& home) {
   return out;
 }
 
-// The panic report of the context thread, the parser's description and the shell's
-// one-line message, and nothing else.
+// The panic report of the context thread (after the blank line that the report starts
+// with), the parser's description and the shell's one-line message, and nothing else.
 void expect_failed_build(const Outcome& out, const std::string& description) {
   const std::regex report(
-      "thread 'kv-context' panicked at src/lib\\.cpp:[0-9]+:[0-9]+:\n"
+      "\n?thread 'kv-context' panicked at src/lib\\.cpp:[0-9]+:[0-9]+:\n"
       "called `Result::unwrap\\(\\)` on an `Err` value: (.*)\n"
       "the generated application context failed during its creation\n");
   std::smatch m;
