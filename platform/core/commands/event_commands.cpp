@@ -22,7 +22,8 @@ Result<std::optional<std::string>> target_argument(const PageCall& call) {
   if (!target || target->is_null()) return std::nullopt;
   if (target->is_string()) return target->get<std::string>();
   if (target->is_object()) {
-    if (target->value("kind", "") == "Any") return std::nullopt;
+    auto kind = target->find("kind");
+    if (kind != target->end() && *kind == "Any") return std::nullopt;
     auto label = target->find("label");
     if (label != target->end() && label->is_string()) return label->get<std::string>();
   }

@@ -128,6 +128,9 @@ TEST_F(EventCommands, MalformedArgumentsAreRefused) {
       {"plugin:event|emit_to",
        {{"event", "e"}, {"target", 5}},
        "invalid argument `target` of plugin:event|emit_to: expected a label or {kind, label}"},
+      {"plugin:event|emit_to",
+       {{"event", "e"}, {"target", {{"kind", 1}}}},
+       "invalid argument `target` of plugin:event|emit_to: expected a label or {kind, label}"},
   };
   for (const auto& c : cases) {
     auto answer = app.call("main", c.command, c.args);

@@ -18,6 +18,7 @@ namespace {
 
 using platform::Json;
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 
 class Opener : public testing::Test {
  protected:
@@ -51,8 +52,9 @@ TEST_F(Opener, OpensAddressesOfTheScope) {
     auto answer = app.call("main", "plugin:opener|open_url", {{"url", url}});
     ASSERT_TRUE(answer) << url << ": " << answer.error();
   }
-  EXPECT_THAT(opened(3),
-              ElementsAre("https://example.com/a%20b", "mailto:someone@example.com", "tel:+123"));
+  // Each address gets its own xdg-open; they may finish in any order.
+  EXPECT_THAT(opened(3), UnorderedElementsAre("https://example.com/a%20b",
+                                              "mailto:someone@example.com", "tel:+123"));
 }
 
 TEST_F(Opener, RefusesAddressesOutsideTheScope) {
