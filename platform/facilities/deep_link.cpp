@@ -9,8 +9,11 @@
 namespace platform {
 namespace {
 
-deep_link::SchemeHandler this_program(const AppHandle& app) {
-  const AppConfig& config = app.context().config;
+// The application that owns the plugin: alive whenever one of its facilities is used.
+AppHandle owner(const std::weak_ptr<AppCore>& core) { return AppHandle(core.lock()); }
+
+deep_link::SchemeHandler this_program(const std::weak_ptr<AppCore>& core) {
+  const AppConfig& config = owner(core).context().config;
   return {config.identifier, config.product_name.value_or(config.identifier),
           current_exe().string()};
 }
@@ -34,14 +37,14 @@ std::optional<std::vector<Url>> parse_url_list(const std::string& payload) {
 Result<void> DeepLinkPlugin::initialize(const AppHandle& app, const Json& config) {
   auto schemes = deep_link::desktop_schemes(config);
   if (!schemes) return std::unexpected(schemes.error());
-  app_ = app;
+  app_ = app.core();
   schemes_ = std::move(*schemes);
   handle_cli_arguments(command_line());
   return {};
 }
 
 Result<void> DeepLinkPlugin::register_all() const {
-  auto handler = this_program(*app_);
+  auto handler = this_program(app_);
   for (const auto& scheme : schemes_) {
     auto registered = deep_link::register_scheme(scheme, handler);
     if (!registered) {
@@ -53,15 +56,15 @@ Result<void> DeepLinkPlugin::register_all() const {
 }
 
 Result<bool> DeepLinkPlugin::is_registered(std::string_view scheme) const {
-  return deep_link::is_registered(scheme, this_program(*app_));
+  return deep_link::is_registered(scheme, this_program(app_));
 }
 
 EventId DeepLinkPlugin::on_open_url(std::function<void(const OpenUrlEvent&)> handler) const {
-  return app_->listen(std::string(kDeepLinkOpenEvent),
-                      [handler = std::move(handler)](const Event& event) {
-                        auto urls = parse_url_list(event.payload);
-                        if (urls) handler(OpenUrlEvent{event.id, std::move(*urls)});
-                      });
+  return owner(app_).listen(std::string(kDeepLinkOpenEvent),
+                            [handler = std::move(handler)](const Event& event) {
+                              auto urls = parse_url_list(event.payload);
+                              if (urls) handler(OpenUrlEvent{event.id, std::move(*urls)});
+                            });
 }
 
 void DeepLinkPlugin::handle_cli_arguments(const std::vector<std::string>& args) const {
@@ -79,7 +82,7 @@ void DeepLinkPlugin::handle_cli_arguments(const std::vector<std::string>& args) 
     std::lock_guard lock(mutex_);
     current_ = std::move(links);
   }
-  (void)app_->emit(kDeepLinkOpenEvent, payload);
+  (void)owner(app_).emit(kDeepLinkOpenEvent, payload);
 }
 
 std::optional<std::vector<Url>> DeepLinkPlugin::current() const {

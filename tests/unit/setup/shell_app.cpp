@@ -39,7 +39,8 @@ void open_window(const platform::AppHandle& app, const std::string& label) {
 }
 
 void keep_until_exit(const platform::AppHandle& app) {
-  static std::vector<platform::AppHandle> kept;
+  // Never destroyed, so that the applications stay reachable when leaks are checked at exit.
+  static auto& kept = *new std::vector<platform::AppHandle>;
   kept.push_back(app);
 }
 

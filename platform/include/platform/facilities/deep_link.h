@@ -3,6 +3,7 @@
 // turns links of those schemes found in launch arguments into open events.
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,7 +47,8 @@ class DeepLinkPlugin : public Plugin {
   const std::vector<std::string>& schemes() const { return schemes_; }
 
  private:
-  std::optional<AppHandle> app_;
+  // The plugin belongs to the application: a weak reference, so that it does not keep it.
+  std::weak_ptr<AppCore> app_;
   std::vector<std::string> schemes_;
   mutable std::mutex mutex_;
   mutable std::optional<std::vector<Url>> current_;
