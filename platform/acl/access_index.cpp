@@ -57,6 +57,7 @@ uint64_t AccessIndex::remote_classes(std::string_view url) const {
     std::lock_guard lock(cache_mutex_);
     if (auto it = cache_.find(url); it != cache_.end()) return it->second;
   }
+  // The patterns parse `url` as a URL, so an origin ("https://host") reads with the path "/".
   uint64_t classes = 0;
   for (size_t i = 0; i < patterns_.size(); ++i) {
     if (patterns_[i]->test(url)) classes |= uint64_t{1} << (i + 1);
