@@ -8,7 +8,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libasio-dev
   nlohmann-json3-dev libbrotli-dev libicu-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  esbuild ca-certificates openssl python3 curl
+  esbuild ca-certificates openssl python3 curl xdg-utils
   xvfb xauth xdotool imagemagick dbus dbus-x11
 )
 if [[ "${KORVANE_WINDOWS:-1}" == 1 ]]; then

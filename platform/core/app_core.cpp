@@ -54,7 +54,8 @@ void AppCore::window_destroyed(const std::string& label) {
 }
 
 void AppCore::emit_event(std::string_view event, const Json& payload) {
-  Event e{0, payload.dump()};
+  // Invalid UTF-8 (an odd launch argument, say) is replaced rather than thrown over.
+  Event e{0, payload.dump(-1, ' ', false, Json::error_handler_t::replace)};
   std::vector<std::pair<EventId, EventHandler>> targets;
   {
     std::lock_guard lock(events_mutex);

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-Result<void> run(Builder builder, Context context) {
-  auto app = std::move(builder).build(std::move(context), make_default_backend());
+Result<void> run(Builder builder, Context context, std::unique_ptr<Backend> backend) {
+  auto app = std::move(builder).build(std::move(context), std::move(backend));
   if (!app) return std::unexpected(app.error());
   int code = run_event_loop(*app);
   // Background tasks are not awaited.

@@ -111,9 +111,9 @@ int run_event_loop(const AppHandle& app);
 // What the loop does once it is ready (for a backend that a test drives by hand).
 void on_loop_ready(const AppHandle& app);
 
-// build(), then the event loop on the default backend; ends the process with the
-// loop's exit code. Returns only an error of build().
-Result<void> run(Builder builder, Context context);
+// build(), then the event loop on `backend`; ends the process with the loop's exit
+// code. Returns only an error of build().
+Result<void> run(Builder builder, Context context, std::unique_ptr<Backend> backend);
 
 // The backend that run() uses: GTK when built with it, else headless.
 std::unique_ptr<Backend> make_default_backend();
