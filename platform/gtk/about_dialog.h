@@ -1,0 +1,13 @@
+#pragma once
+// The About dialog of the application.
+
+#include <gtk/gtk.h>
+
+#include "platform/context.h"
+
+namespace platform::gtk {
+
+// Shows a dialog with the package's name and version over `parent`; it closes itself.
+void show_about(GtkWindow* parent, const PackageInfo& package);
+
+}  // namespace platform::gtk

@@ -1,0 +1,35 @@
+#include "user_scripts.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/json.h"
+#include "platform_script.h"
+
+namespace platform::gtk {
+namespace {
+
+void add_script(WebKitUserContentManager* manager, const std::string& source) {
+  std::unique_ptr<WebKitUserScript, FreeWith<webkit_user_script_unref>> script(
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
+}
+
+std::string platform_script(const WebviewLabels& labels) {
+  Json metadata{{"window", labels.window}, {"webview", labels.webview}};
+  return "(function (metadata) {\n" + std::string(kPlatformScript) + "\n})(" +
+         metadata.dump(-1, ' ', false, Json::error_handler_t::replace) + ");";
+}
+
+}  // namespace
+
+GObjectPtr<WebKitUserContentManager> make_content_manager(
+    const WebviewLabels& labels, std::span<const std::string_view> page_scripts) {
+  auto manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  add_script(manager.get(), platform_script(labels));
+  for (std::string_view source : page_scripts) add_script(manager.get(), std::string(source));
+  return manager;
+}
+
+}  // namespace platform::gtk

@@ -1,0 +1,19 @@
+#pragma once
+// The scripts that every document of a web view starts with.
+
+#include <webkit2/webkit2.h>
+
+#include <span>
+#include <string_view>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "webview_labels.h"
+
+namespace platform::gtk {
+
+// A content manager holding the platform script (with `labels`) and then `page_scripts`,
+// each run in the top-level frame at document start.
+GObjectPtr<WebKitUserContentManager> make_content_manager(
+    const WebviewLabels& labels, std::span<const std::string_view> page_scripts);
+
+}  // namespace platform::gtk

@@ -1,0 +1,18 @@
+#pragma once
+// The web context that every window's web view shares: our URI schemes and their rules.
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "event_loop.h"
+#include "platform/backend.h"
+#include "platform/gtk/gobject_ptr.h"
+
+namespace platform::gtk {
+
+// A new context with the asset scheme ("app") and the page-call scheme ("ipc"), both secure,
+// the page-call scheme also CORS-enabled.
+GObjectPtr<WebKitWebContext> make_web_context(BackendHost& host, std::shared_ptr<EventLoop> loop);
+
+}  // namespace platform::gtk

@@ -1,0 +1,151 @@
+#include "window.h"
+
+#include "menu_bar.h"
+#include "platform/app_url.h"
+#include "user_scripts.h"
+#include "webview_labels.h"
+#include "window_icon.h"
+#include "window_options.h"
+
+namespace platform::gtk {
+namespace {
+
+std::string address_of(const WindowUrl& url) {
+  if (const auto* page = std::get_if<AppPage>(&url)) return app_page_url(page->path);
+  if (const auto* external = std::get_if<ExternalUrl>(&url)) return external->url.href();
+  return std::get<CustomProtocolUrl>(url).url.href();
+}
+
+WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content) {
+  return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                      "user-content-manager", content, nullptr));
+}
+
+}  // namespace
+
+GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
+                                 const WindowConfig& config)
+    : host_(host),
+      label_(config.label),
+      maximizable_(config.maximizable),
+      minimizable_(config.minimizable),
+      always_on_top_(config.always_on_top) {
+  WebviewLabels labels{label_, label_};
+  auto content = make_content_manager(labels, host.context().page_scripts);
+  view_ = GObjectPtr<WebKitWebView>::ref(new_web_view(context, content.get()));
+  set_labels(view_.get(), std::move(labels));
+  apply_view_settings(webkit_web_view_get_settings(view_.get()), config);
+  gtk_widget_set_name(GTK_WIDGET(view_.get()), label_.c_str());
+
+  window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+  gtk_widget_set_name(GTK_WIDGET(window_.get()), label_.c_str());
+  accelerators_ = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
+  gtk_window_add_accel_group(window_.get(), accelerators_.get());
+  box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_.get()), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_.get()), box_);
+  apply_window_options(window_.get(), config);
+  if (const auto& icon = host.context().default_window_icon) {
+    if (auto pixbuf = pixbuf_of(*icon)) gtk_window_set_icon(window_.get(), pixbuf.get());
+  }
+  connect_window_signals();
+  connect_view_signals();
+
+  gtk_widget_show(GTK_WIDGET(view_.get()));
+  gtk_widget_show(box_);
+  webkit_web_view_load_uri(view_.get(), address_of(config.url).c_str());
+  if (config.visible) gtk_widget_show(GTK_WIDGET(window_.get()));
+}
+
+GtkNativeWindow::~GtkNativeWindow() {
+  connections_.clear();  // from here on no handler reaches this object
+  if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
+}
+
+void GtkNativeWindow::connect_window_signals() {
+  GtkWindow* window = window_.get();
+  connections_.emplace_back(
+      window, connect<gboolean, GtkWidget*, GdkEventWindowState*>(
+                  window, "window-state-event", [this](GtkWidget*, GdkEventWindowState* event) {
+                    minimized_ = event->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
+                    return FALSE;
+                  }));
+  connections_.emplace_back(window,
+                            connect<void, GtkWidget*>(window, "destroy", [this](GtkWidget*) {
+                              destroyed_ = true;
+                              BackendHost& host = host_;
+                              std::string label = label_;
+                              host.window_destroyed(label);  // may destroy this object
+                            }));
+}
+
+void GtkNativeWindow::connect_view_signals() {
+  WebKitWebView* view = view_.get();
+  connections_.emplace_back(
+      view, connect<void, WebKitWebView*, WebKitLoadEvent>(
+                view, "load-changed", [this](WebKitWebView*, WebKitLoadEvent event) {
+                  if (event == WEBKIT_LOAD_COMMITTED) host_.page_loaded(label_);
+                }));
+  // Pages cannot open windows of their own (window.open, target=_blank).
+  connections_.emplace_back(
+      view, connect<GtkWidget*, WebKitWebView*, WebKitNavigationAction*>(
+                view, "create",
+                [](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; }));
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
+  auto opened = [this](WebKitWebInspector*) {
+    devtools_open_ = true;
+    return FALSE;
+  };
+  connections_.emplace_back(
+      inspector, connect<gboolean, WebKitWebInspector*>(inspector, "open-window", opened));
+  connections_.emplace_back(inspector,
+                            connect<gboolean, WebKitWebInspector*>(inspector, "attach", opened));
+  connections_.emplace_back(
+      inspector, connect<void, WebKitWebInspector*>(
+                     inspector, "closed", [this](WebKitWebInspector*) { devtools_open_ = false; }));
+}
+
+void GtkNativeWindow::unminimize() { gtk_window_deiconify(window_.get()); }
+
+void GtkNativeWindow::show() { gtk_widget_show(GTK_WIDGET(window_.get())); }
+
+void GtkNativeWindow::set_focus() { gtk_window_present(window_.get()); }
+
+void GtkNativeWindow::close() { gtk_window_close(window_.get()); }
+
+void GtkNativeWindow::navigate(const Url& url) {
+  webkit_web_view_load_uri(view_.get(), url.href().c_str());
+}
+
+void GtkNativeWindow::open_devtools() {
+  webkit_web_inspector_show(webkit_web_view_get_inspector(view_.get()));
+}
+
+void GtkNativeWindow::close_devtools() {
+  webkit_web_inspector_close(webkit_web_view_get_inspector(view_.get()));
+}
+
+void GtkNativeWindow::eval_script(const std::string& script) {
+  webkit_web_view_evaluate_javascript(view_.get(), script.data(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+void GtkNativeWindow::set_menu(const Menu* menu) {
+  if (menu_bar_) gtk_widget_destroy(std::exchange(menu_bar_, nullptr));
+  if (!menu) return;
+  MenuTarget target{window_.get(), view_.get(), accelerators_.get(),
+                    [host = &host_](const std::string& id) { host->menu_activated(id); },
+                    &host_.context().package};
+  menu_bar_ = build_menu_bar(*menu, target);
+  gtk_box_pack_start(GTK_BOX(box_), menu_bar_, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(box_), menu_bar_, 0);
+  gtk_widget_show_all(menu_bar_);
+}
+
+std::string GtkNativeWindow::url() {
+  const char* uri = webkit_web_view_get_uri(view_.get());
+  return uri ? uri : "";
+}
+
+}  // namespace platform::gtk

@@ -1,0 +1,193 @@
+#include "gtk_fixture.h"
+
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/process.h"
+
+namespace kvtest {
+
+std::optional<std::vector<uint8_t>> MapAssets::get(std::string_view key) const {
+  auto it = files_.find(std::string(key));
+  if (it == files_.end()) return std::nullopt;
+  return std::vector<uint8_t>(it->second.begin(), it->second.end());
+}
+
+TestHost::TestHost() {
+  context_.package.name = "korvane-test";
+  context_.package.version = *platform::Version::parse("1.2.3");
+  answer = [](platform::PageCall& call) {
+    if (call.command() == "fail") return call.reject("nope");
+    if (const auto* bytes = std::get_if<platform::Bytes>(&call.payload())) {
+      return call.resolve(*bytes);
+    }
+    call.resolve(platform::Json{{"command", call.command()},
+                                {"payload", std::get<platform::Json>(call.payload())}});
+  };
+}
+
+void TestHost::window_destroyed(const std::string& label) {
+  destroyed.push_back(label);
+  windows.erase(label);
+}
+
+void TestHost::page_call(platform::PageCall call) {
+  calls.push_back({call.command(), call.payload(), call.window_label(), call.webview_label(),
+                   call.origin(), std::this_thread::get_id() == platform::main_thread_id()});
+  answer(call);
+}
+
+bool TestHost::has_call(const std::string& command) const { return last_call(command); }
+
+const RecordedCall* TestHost::last_call(const std::string& command) const {
+  auto it = std::find_if(calls.rbegin(), calls.rend(),
+                         [&](const RecordedCall& c) { return c.command == command; });
+  return it == calls.rend() ? nullptr : &*it;
+}
+
+HttpServer::HttpServer(const std::string& host) : host_(host) {
+  GError* error = nullptr;
+  process_ = platform::gtk::GObjectPtr<GSubprocess>::adopt(
+      g_subprocess_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                     G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                       &error, "python3", "-u", "-m", "http.server", "0", "--bind", host.c_str(),
+                       "--directory", KV_GTK_FIXTURES, nullptr));
+  if (!process_) {
+    ADD_FAILURE() << "cannot start the HTTP server: " << error->message;
+    g_error_free(error);
+    return;
+  }
+  // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
+  auto lines = platform::gtk::GObjectPtr<GDataInputStream>::adopt(
+      g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_.get())));
+  platform::gtk::GCharPtr line(
+      g_data_input_stream_read_line(lines.get(), nullptr, nullptr, nullptr));
+  std::string text = line ? line.get() : "";
+  auto at = text.find(" port ");
+  if (at != std::string::npos) port_ = std::atoi(text.c_str() + at + 6);
+  if (port_ == 0) ADD_FAILURE() << "the HTTP server said: " << text;
+}
+
+HttpServer::~HttpServer() {
+  if (!process_) return;
+  g_subprocess_force_exit(process_.get());
+  g_subprocess_wait(process_.get(), nullptr, nullptr);
+}
+
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  guint tick = g_timeout_add(
+      5, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  g_source_remove(tick);
+  return done();
+}
+
+void spin_for(std::chrono::milliseconds duration) {
+  auto deadline = std::chrono::steady_clock::now() + duration;
+  spin_until([&] { return std::chrono::steady_clock::now() >= deadline; }, duration + 1s);
+}
+
+void settle() {
+  bool idle = false;
+  g_idle_add(
+      [](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return gboolean(G_SOURCE_REMOVE);
+      },
+      &idle);
+  spin_until([&] { return idle; });
+}
+
+std::expected<platform::Json, std::string> run_js(WebKitWebView* view, const std::string& body) {
+  struct Outcome {
+    bool done = false;
+    std::expected<platform::Json, std::string> value = std::unexpected("no answer");
+  } outcome;
+  webkit_web_view_call_async_javascript_function(
+      view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* out = static_cast<Outcome*>(data);
+        out->done = true;
+        GError* error = nullptr;
+        auto value = platform::gtk::GObjectPtr<JSCValue>::adopt(
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result,
+                                                                  &error));
+        if (!value) {
+          out->value = std::unexpected(error->message);
+          g_error_free(error);
+          return;
+        }
+        if (jsc_value_is_undefined(value.get())) {
+          out->value = platform::Json();
+          return;
+        }
+        platform::gtk::GCharPtr json(jsc_value_to_json(value.get(), 0));
+        out->value = platform::Json::parse(json ? json.get() : "null");
+      },
+      &outcome);
+  if (!spin_until([&] { return outcome.done; })) return std::unexpected("script timed out");
+  return outcome.value;
+}
+
+unsigned long xid_of(GtkWindow* window) {
+  return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window)));
+}
+
+bool xdotool(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"xdotool"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  GError* error = nullptr;
+  auto process = platform::gtk::GObjectPtr<GSubprocess>::adopt(
+      g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_NONE, &error));
+  if (!process) {
+    g_error_free(error);
+    return false;
+  }
+  return g_subprocess_wait_check(process.get(), nullptr, nullptr);
+}
+
+GtkTest::GtkTest() : backend(platform::gtk::make_backend()) { backend->attach(host); }
+
+GtkTest::~GtkTest() {
+  host.windows.clear();
+  spin_for(50ms);
+}
+
+platform::NativeWindow& GtkTest::open(platform::WindowConfig config) {
+  auto label = config.label;
+  auto window = backend->create_window(config);
+  if (!window) throw std::runtime_error("window creation failed: " + window.error().message);
+  host.windows[label] = *window;
+  return **window;
+}
+
+platform::NativeWindow& GtkTest::open_loaded(std::string label, platform::WindowUrl url) {
+  platform::WindowConfig config;
+  config.label = std::move(label);
+  config.url = std::move(url);
+  auto& window = open(config);
+  wait_loaded(window);
+  return window;
+}
+
+void GtkTest::wait_loaded(platform::NativeWindow& window) {
+  WebKitWebView* view = platform::gtk::web_view_of(window);
+  EXPECT_TRUE(spin_until([&] {
+    return std::count(host.loaded.begin(), host.loaded.end(), window.label()) > 0 &&
+           !webkit_web_view_is_loading(view);
+  })) << "page of "
+      << window.label() << " did not load";
+}
+
+platform::WindowUrl GtkTest::external(const std::string& href) {
+  return platform::window_url_from(*platform::Url::parse(href));
+}
+
+}  // namespace kvtest
