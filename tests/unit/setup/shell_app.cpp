@@ -38,12 +38,6 @@ void open_window(const platform::AppHandle& app, const std::string& label) {
   ASSERT_TRUE(window) << window.error().message;
 }
 
-void keep_until_exit(const platform::AppHandle& app) {
-  // Never destroyed, so that the applications stay reachable when leaks are checked at exit.
-  static auto& kept = *new std::vector<platform::AppHandle>;
-  kept.push_back(app);
-}
-
 std::vector<std::string> requests_since(const ShellApp& shell, const std::string& label,
                                         size_t from) {
   auto window = shell.backend().window(label);

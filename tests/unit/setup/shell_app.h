@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "keep_until_exit.h"
 #include "lib.h"
 #include "test_context.h"
 
@@ -21,9 +22,6 @@ struct ShellApp {
 ShellApp make_shell_app(bool declare_main);
 // Creates a window labelled `label` on the remote address.
 void open_window(const platform::AppHandle& app, const std::string& label);
-// The listeners that the hook registers own a handle to the application for as long as
-// the process lives; so does this.
-void keep_until_exit(const platform::AppHandle& app);
 // Requests that `label` received since `from` of them.
 std::vector<std::string> requests_since(const ShellApp& shell, const std::string& label,
                                         size_t from = 0);
