@@ -22,7 +22,7 @@ std::string current_thread_name() {
 }
 
 void panic(std::string_view message, std::source_location where) {
-  std::cerr << "\nthread '" << current_thread_name() << "' panicked at " << where.file_name() << ':'
+  std::cerr << "thread '" << current_thread_name() << "' panicked at " << where.file_name() << ':'
             << where.line() << ':' << where.column() << ":\n"
             << message << std::endl;
   if (std::this_thread::get_id() == main_thread_id()) {

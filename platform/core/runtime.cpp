@@ -5,18 +5,25 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
+#include <thread>
 
 namespace platform {
 
-Runtime::Runtime(unsigned threads) : pool_(threads) {}
+Runtime::Runtime(unsigned threads) : pool_(std::make_unique<asio::thread_pool>(threads)) {}
 
 Runtime::~Runtime() {
-  pool_.stop();
-  pool_.join();
+  pool_->stop();
+  // The last task holding the application may end on a worker: that worker cannot join
+  // its own pool, so another thread does.
+  if (pool_->get_executor().running_in_this_thread()) {
+    std::thread([pool = std::move(pool_)] { pool->join(); }).detach();
+  } else {
+    pool_->join();
+  }
 }
 
 void Runtime::spawn(Task<void> task) {
-  asio::co_spawn(pool_, std::move(task), [](std::exception_ptr) {});
+  asio::co_spawn(*pool_, std::move(task), [](std::exception_ptr) {});
 }
 
 Task<void> sleep(std::chrono::nanoseconds duration) {

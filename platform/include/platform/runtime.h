@@ -23,10 +23,10 @@ class Runtime {
   // An exception that leaves the task ends only that task.
   void spawn(Task<void> task);
 
-  asio::thread_pool::executor_type executor() { return pool_.get_executor(); }
+  asio::thread_pool::executor_type executor() { return pool_->get_executor(); }
 
  private:
-  asio::thread_pool pool_;
+  std::unique_ptr<asio::thread_pool> pool_;
 };
 
 // Pauses the calling task on the runtime's timers.
