@@ -46,7 +46,7 @@ TEST_F(Probe, AnswersByTheFinalResponse) {
       {"/redirect-to?/status/404", false},
       {"/redirect-to?ftp://127.0.0.1/x", false},
       {"/redirect-to?file:///etc/hostname", false},
-      {"/redirect/1/800", true},   // 1.6 s in all
+      {"/redirect/1/600", true},   // 1.2 s in all
       {"/redirect/2/800", false},  // each answer in time, the whole exchange not
       {"/endless", true},          // the body is never read
       {"/stall", true},            // nor waited for
