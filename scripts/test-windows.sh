@@ -26,15 +26,21 @@ cleanup() {
 trap cleanup EXIT
 
 echo "test-windows: building the registrar test"
-"$cxx" -std=c++23 -O1 -Wall -Wextra -Wpedantic -Werror \
+if ! "$cxx" -std=c++23 -O1 -Wall -Wextra -Wpedantic -Werror \
   -I"$root/platform/include" -I"$root/platform/facilities" \
   "$root"/platform/facilities/windows/*.cpp \
   "$root/tests/unit/deep_link/windows/test_registrar_win.cpp" \
   -static -static-libgcc -static-libstdc++ -ladvapi32 \
-  -o "$work/test_registrar_win.exe"
+  -o "$work/test_registrar_win.exe"; then
+  echo "test-windows: FAILED (build)"
+  exit 1
+fi
 
 echo "test-windows: preparing a Wine prefix"
-timeout 180 "$wine" wineboot -i >/dev/null 2>&1
+if ! timeout 180 "$wine" wineboot -i >/dev/null 2>&1; then
+  echo "test-windows: FAILED (wineboot)"
+  exit 1
+fi
 "$wineserver" -w
 
 echo "test-windows: running under $wine"
