@@ -1,5 +1,5 @@
 #pragma once
-// Reads a request body to its end without blocking the main thread.
+// Reads a request body to its end on the main thread without waiting on it.
 
 #include <gio/gio.h>
 
@@ -12,9 +12,10 @@
 
 namespace platform::gtk {
 
-// Calls `done` on the main thread with every byte of `stream` (none for a null stream),
-// or with nothing when reading fails.
-void read_body(GObjectPtr<GInputStream> stream,
-               std::function<void(std::optional<std::vector<uint8_t>>)> done);
+using BodyDone = std::function<void(std::optional<std::vector<uint8_t>>)>;
+
+// Calls `done` with every byte of `stream` (none for a null stream), or with nothing when
+// reading fails. What is ready is read at once; the rest as the main loop sees it arrive.
+void read_body(GObjectPtr<GInputStream> stream, BodyDone done);
 
 }  // namespace platform::gtk

@@ -10,12 +10,6 @@
 
 namespace kvtest {
 
-std::optional<std::vector<uint8_t>> MapAssets::get(std::string_view key) const {
-  auto it = files_.find(std::string(key));
-  if (it == files_.end()) return std::nullopt;
-  return std::vector<uint8_t>(it->second.begin(), it->second.end());
-}
-
 TestHost::TestHost() {
   context_.package.name = "korvane-test";
   context_.package.version = *platform::Version::parse("1.2.3");
@@ -75,64 +69,6 @@ HttpServer::~HttpServer() {
   if (!process_) return;
   g_subprocess_force_exit(process_.get());
   g_subprocess_wait(process_.get(), nullptr, nullptr);
-}
-
-bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  guint tick = g_timeout_add(
-      5, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
-  while (!done() && std::chrono::steady_clock::now() < deadline) {
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  g_source_remove(tick);
-  return done();
-}
-
-void spin_for(std::chrono::milliseconds duration) {
-  auto deadline = std::chrono::steady_clock::now() + duration;
-  spin_until([&] { return std::chrono::steady_clock::now() >= deadline; }, duration + 1s);
-}
-
-void settle() {
-  bool idle = false;
-  g_idle_add(
-      [](gpointer flag) {
-        *static_cast<bool*>(flag) = true;
-        return gboolean(G_SOURCE_REMOVE);
-      },
-      &idle);
-  spin_until([&] { return idle; });
-}
-
-std::expected<platform::Json, std::string> run_js(WebKitWebView* view, const std::string& body) {
-  struct Outcome {
-    bool done = false;
-    std::expected<platform::Json, std::string> value = std::unexpected("no answer");
-  } outcome;
-  webkit_web_view_call_async_javascript_function(
-      view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        auto* out = static_cast<Outcome*>(data);
-        out->done = true;
-        GError* error = nullptr;
-        auto value = platform::gtk::GObjectPtr<JSCValue>::adopt(
-            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result,
-                                                                  &error));
-        if (!value) {
-          out->value = std::unexpected(error->message);
-          g_error_free(error);
-          return;
-        }
-        if (jsc_value_is_undefined(value.get())) {
-          out->value = platform::Json();
-          return;
-        }
-        platform::gtk::GCharPtr json(jsc_value_to_json(value.get(), 0));
-        out->value = platform::Json::parse(json ? json.get() : "null");
-      },
-      &outcome);
-  if (!spin_until([&] { return outcome.done; })) return std::unexpected("script timed out");
-  return outcome.value;
 }
 
 unsigned long xid_of(GtkWindow* window) {

@@ -1,6 +1,6 @@
 #pragma once
-// A small world for GTK backend tests: a test host with its own context, real windows,
-// main-loop spinning, page script evaluation and local HTTP servers.
+// A small world for GTK backend tests: a test host with its own context, real windows and
+// local HTTP servers.
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -14,26 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "page_driver.h"
 #include "platform/backend.h"
 #include "platform/gtk/backend.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace kvtest {
-
-using namespace std::chrono_literals;
-
-// Assets from a map of key -> text.
-class MapAssets : public platform::Assets {
- public:
-  explicit MapAssets(std::map<std::string, std::string> files) : files_(std::move(files)) {}
-  std::optional<std::vector<uint8_t>> get(std::string_view key) const override;
-  void for_each(
-      const std::function<void(std::string_view, std::span<const uint8_t>)>&) const override {}
-  std::vector<std::string_view> csp_hashes(std::string_view) const override { return {}; }
-
- private:
-  std::map<std::string, std::string> files_;
-};
 
 struct RecordedCall {
   std::string command;
@@ -78,17 +64,6 @@ class HttpServer {
   int port_ = 0;
   platform::gtk::GObjectPtr<GSubprocess> process_;
 };
-
-// Iterates the main context until `done()` holds or `timeout` passes.
-bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s);
-void spin_for(std::chrono::milliseconds duration);
-// Spins until the loop has been idle once: GTK's own idle work (e.g. a window rebuilding its
-// accelerator table) is done.
-void settle();
-
-// Runs `body` as an async function in the page's top frame; its resolved value as JSON, or
-// the rejection's message.
-std::expected<platform::Json, std::string> run_js(WebKitWebView* view, const std::string& body);
 
 // The X11 id of a realised window.
 unsigned long xid_of(GtkWindow* window);
