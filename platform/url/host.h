@@ -15,6 +15,7 @@ HostStatus parse_host(std::string_view input, bool is_opaque, std::string& out);
 
 HostStatus domain_to_ascii_into(std::string_view domain, bool be_strict, std::string& out);
 HostStatus parse_opaque_host(std::string_view input, std::string& out);
+bool is_forbidden_host_code_point(unsigned char c);
 
 bool ends_in_number(std::string_view domain);
 std::expected<uint32_t, const char*> parse_ipv4(std::string_view input);

@@ -31,29 +31,7 @@ constexpr uint32_t kLaxIgnoredErrors =
     UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
 bool is_forbidden_domain_code_point(unsigned char c) {
-  switch (c) {
-    case '\0':
-    case '\t':
-    case '\n':
-    case '\r':
-    case ' ':
-    case '#':
-    case '%':
-    case '/':
-    case ':':
-    case '<':
-    case '>':
-    case '?':
-    case '@':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '|':
-      return true;
-    default:
-      return c < 0x20 || c == 0x7F;
-  }
+  return is_forbidden_host_code_point(c) || c == '%' || c < 0x20 || c == 0x7F;
 }
 
 HostStatus run_uts46(std::string_view domain, bool be_strict, std::string& out) {

@@ -26,29 +26,35 @@ HostStatus parse_host(std::string_view input, bool is_opaque, std::string& out) 
   return {};
 }
 
+bool is_forbidden_host_code_point(unsigned char c) {
+  switch (c) {
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
 HostStatus parse_opaque_host(std::string_view input, std::string& out) {
   for (char c : input) {
-    switch (c) {
-      case '\0':
-      case '\t':
-      case '\n':
-      case '\r':
-      case ' ':
-      case '#':
-      case '/':
-      case ':':
-      case '<':
-      case '>':
-      case '?':
-      case '@':
-      case '[':
-      case '\\':
-      case ']':
-      case '^':
-      case '|':
-        return std::unexpected("invalid URL: forbidden host code point");
-      default:
-        break;
+    if (is_forbidden_host_code_point(static_cast<unsigned char>(c))) {
+      return std::unexpected("invalid URL: forbidden host code point");
     }
   }
   append_encoded(out, input, EncodeSet::kC0Control);
