@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "platform/app.h"
@@ -111,10 +110,7 @@ std::optional<Launch> receive(int fd) {
 
 // The argument list of this process, program path first.
 Launch this_launch() {
-  Launch launch;
-  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
-  std::string arg;
-  while (std::getline(cmdline, arg, '\0')) launch.args.push_back(arg);
+  Launch launch{command_line(), {}};
   std::error_code ec;
   launch.cwd = fs::current_path(ec).string();
   return launch;
