@@ -84,9 +84,11 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
           finish_call(self->loop_, owned, origin, text_response(400, "unreadable call body"));
           return;
         }
-        self->host_.page_call(PageCall(std::move(command), std::move(*payload), labels.window,
-                                       labels.webview, call_origin(origin),
-                                       make_call_reply(self->loop_, owned, origin)));
+        // The call runs in a turn of its own, outside the engine's request callback.
+        auto call = std::make_shared<PageCall>(std::move(command), std::move(*payload),
+                                               labels.window, labels.webview, call_origin(origin),
+                                               make_call_reply(self->loop_, owned, origin));
+        self->loop_->post([self, call] { self->host_.page_call(std::move(*call)); });
       });
 }
 

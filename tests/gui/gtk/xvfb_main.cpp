@@ -1,8 +1,10 @@
 // Runs the GUI tests on a display of their own (Xvfb) in a temporary home.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,6 +33,9 @@ class XvfbEnvironment : public ::testing::Environment {
     auto launcher = platform::gtk::GObjectPtr<GSubprocessLauncher>::adopt(
         g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDERR_SILENCE));
     g_subprocess_launcher_take_fd(launcher.get(), fds[1], 3);
+    // The display ends with this process, however it ends.
+    g_subprocess_launcher_set_child_setup(
+        launcher.get(), [](gpointer) { prctl(PR_SET_PDEATHSIG, SIGTERM); }, nullptr, nullptr);
     GError* error = nullptr;
     xvfb_ = platform::gtk::GObjectPtr<GSubprocess>::adopt(
         g_subprocess_launcher_spawn(launcher.get(), &error, "Xvfb", "-displayfd", "3", "-screen",
