@@ -1,5 +1,6 @@
 #include "platform/window_config.h"
 
+#include "platform/app_url.h"
 #include "platform/window_config_fields.h"
 
 namespace platform {
@@ -49,6 +50,12 @@ Result<void> read_field(const Json& v, WindowUrl& out, const char* key) {
 WindowUrl window_url_from(Url url) {
   if (url.scheme() == "http" || url.scheme() == "https") return ExternalUrl{std::move(url)};
   return CustomProtocolUrl{std::move(url)};
+}
+
+std::string address_of(const WindowUrl& url) {
+  if (const auto* page = std::get_if<AppPage>(&url)) return app_page_url(page->path);
+  if (const auto* external = std::get_if<ExternalUrl>(&url)) return external->url.href();
+  return std::get<CustomProtocolUrl>(url).url.href();
 }
 
 WindowUrl window_url_from_text(std::string_view text) {

@@ -10,12 +10,6 @@
 namespace platform::gtk {
 namespace {
 
-std::string address_of(const WindowUrl& url) {
-  if (const auto* page = std::get_if<AppPage>(&url)) return app_page_url(page->path);
-  if (const auto* external = std::get_if<ExternalUrl>(&url)) return external->url.href();
-  return std::get<CustomProtocolUrl>(url).url.href();
-}
-
 WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content) {
   return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                       "user-content-manager", content, nullptr));

@@ -129,15 +129,7 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, const WindowConfig& con
   state_.y = config.y.value_or(0);
   state_.width = config.width;
   state_.height = config.height;
-  state_.url = std::visit(
-      [](const auto& u) -> std::string {
-        if constexpr (std::is_same_v<std::decay_t<decltype(u)>, AppPage>) {
-          return app_page_url(u.path);
-        } else {
-          return u.url.href();
-        }
-      },
-      config.url);
+  state_.url = address_of(config.url);
 }
 
 void HeadlessWindow::record(std::string request) {

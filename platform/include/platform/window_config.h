@@ -27,6 +27,8 @@ using WindowUrl = std::variant<AppPage, ExternalUrl, CustomProtocolUrl>;
 WindowUrl window_url_from(Url url);
 // Parses a window address as the configuration writes it: a URL, or else an app page path.
 WindowUrl window_url_from_text(std::string_view text);
+// The address a web view loads for it (app pages on the asset scheme).
+std::string address_of(const WindowUrl& url);
 
 // Field order follows the window-description keys.
 struct WindowConfig {
