@@ -1,6 +1,8 @@
 #include "code.h"
 
+#include <charconv>
 #include <cstdio>
+#include <stdexcept>
 
 namespace contextgen {
 
@@ -35,6 +37,19 @@ std::string cpp_bytes(std::span<const uint8_t> bytes) {
     out += ',';
   }
   out += "\n}";
+  return out;
+}
+
+std::string cpp_double(double value) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  if (ec != std::errc()) throw std::runtime_error("cannot write a number");
+  std::string out(buf, end);
+  if (out.find_first_of(".e") == std::string::npos) {
+    if (out.find_first_of("in") != std::string::npos)
+      throw std::runtime_error("a window field holds no finite number");
+    out += ".0";
+  }
   return out;
 }
 

@@ -1,5 +1,5 @@
 // The runtime authority: the manifest map, the resolved capabilities and the global
-// scopes, built entry by entry with every pattern compiled on the spot.
+// scopes, built entry by entry from patterns compiled once per distinct text.
 #include "acl_emit.h"
 #include "code.h"
 #include "input.h"
@@ -8,59 +8,116 @@ namespace contextgen {
 
 namespace {
 
+// Every distinct glob and URL-pattern text is compiled once, before the tables; the
+// entries that carry it share the compiled object.
 const char* kHelpers =
-    R"(acl::LabelPattern label_pattern(std::string_view text, std::source_location at) {
-  std::string owned(text);
-  auto glob = std::make_shared<const Glob>(unwrap(Glob::compile(owned), at));
-  return acl::LabelPattern{std::move(owned), std::move(glob)};
+    R"(struct Matchers {
+  std::vector<std::shared_ptr<const Glob>> globs;
+  std::vector<std::shared_ptr<const UrlPattern>> patterns;
+};
+
+[[maybe_unused]] acl::LabelPattern label_pattern(std::string_view text,
+                                                 const std::shared_ptr<const Glob>& glob) {
+  return acl::LabelPattern{std::string(text), glob};
 }
 
-acl::RemoteContext remote_context(std::string_view text, std::source_location at) {
-  std::string owned(text);
-  auto pattern = std::make_shared<const UrlPattern>(unwrap(UrlPattern::compile(owned), at));
-  return acl::RemoteContext{std::move(owned), std::move(pattern)};
+[[maybe_unused]] acl::RemoteContext remote_context(
+    std::string_view text, const std::shared_ptr<const UrlPattern>& pattern) {
+  return acl::RemoteContext{std::string(text), pattern};
 }
 
 )";
+
+// The distinct texts of one kind, each with its index in the Matchers list.
+class TextIndex {
+ public:
+  size_t add(const std::string& text) {
+    auto [it, inserted] = index_.emplace(text, texts_.size());
+    if (inserted) texts_.push_back(text);
+    return it->second;
+  }
+  size_t at(const std::string& text) const { return index_.at(text); }
+  const std::vector<std::string>& texts() const { return texts_; }
+
+ private:
+  std::map<std::string, size_t> index_;
+  std::vector<std::string> texts_;  // in order of first use
+};
+
+struct MatcherTexts {
+  TextIndex globs;
+  TextIndex patterns;
+};
+
+MatcherTexts matcher_texts(const std::vector<CapabilityData>& capabilities) {
+  MatcherTexts out;
+  for (const auto& cap : capabilities) {
+    for (const auto& g : cap.windows) out.globs.add(g);
+    for (const auto& g : cap.webviews) out.globs.add(g);
+    for (const auto& context : cap.contexts) {
+      if (context) out.patterns.add(*context);
+    }
+  }
+  return out;
+}
+
+std::string matchers_function(const MatcherTexts& texts) {
+  std::string out =
+      "Matchers make_matchers([[maybe_unused]] std::source_location at) {\n  Matchers m;\n";
+  const auto list = [&](const char* var, const char* type, const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    out += "  m." + std::string(var) + ".reserve(" + std::to_string(items.size()) + ");\n";
+    for (const auto& text : items) {
+      out += "  m." + std::string(var) + ".push_back(std::make_shared<const " + type + ">(unwrap(" +
+             type + "::compile(" + cpp_string(text) + "), at)));\n";
+    }
+  };
+  list("globs", "Glob", texts.globs.texts());
+  list("patterns", "UrlPattern", texts.patterns.texts());
+  return out + "  return m;\n}\n\n";
+}
 
 std::string entry_name(size_t capability, size_t context) {
   return "entry_" + std::to_string(capability) + "_" + std::to_string(context);
 }
 
-std::string labels_code(const char* var, const std::vector<std::string>& patterns) {
+std::string labels_code(const char* var, const std::vector<std::string>& patterns,
+                        const TextIndex& globs) {
   std::string out = "  std::vector<acl::LabelPattern> " + std::string(var) + ";\n";
   if (patterns.empty()) return out;
   out += "  " + std::string(var) + ".reserve(" + std::to_string(patterns.size()) + ");\n";
   for (const auto& p : patterns) {
-    out += "  " + std::string(var) + ".push_back(label_pattern(" + cpp_string(p) + ", at));\n";
+    out += "  " + std::string(var) + ".push_back(label_pattern(" + cpp_string(p) + ", m.globs[" +
+           std::to_string(globs.at(p)) + "]));\n";
   }
   return out;
 }
 
-// One function per execution context of each capability, appending one entry of that shape.
-std::string entry_functions(const std::vector<CapabilityData>& capabilities) {
+// One function per execution context of each capability, making one entry of that shape.
+std::string entry_functions(const std::vector<CapabilityData>& capabilities,
+                            const MatcherTexts& texts) {
   std::string out;
   for (size_t c = 0; c < capabilities.size(); ++c) {
     const auto& cap = capabilities[c];
     for (size_t k = 0; k < cap.contexts.size(); ++k) {
-      out += "// " + cap.identifier + ": " +
-             (cap.contexts[k] ? *cap.contexts[k] : "local content") + "\n";
-      out += "void " + entry_name(c, k) +
-             "(std::vector<acl::ResolvedEntry>& out, std::source_location at) {\n";
-      out += labels_code("windows", cap.windows) + labels_code("webviews", cap.webviews);
-      out += cap.contexts[k] ? "  acl::ExecutionContext context = remote_context(" +
-                                   cpp_string(*cap.contexts[k]) + ", at);\n"
-                             : "  acl::ExecutionContext context = acl::LocalContent{};\n";
+      const auto& context = cap.contexts[k];
+      out += "// " + cap.identifier + ": " + (context ? *context : "local content") + "\n";
+      out += "acl::ResolvedEntry " + entry_name(c, k) + "([[maybe_unused]] const Matchers& m) {\n";
+      out += labels_code("windows", cap.windows, texts.globs) +
+             labels_code("webviews", cap.webviews, texts.globs);
+      out += context ? "  acl::ExecutionContext context = remote_context(" + cpp_string(*context) +
+                           ", m.patterns[" + std::to_string(texts.patterns.at(*context)) + "]);\n"
+                     : "  acl::ExecutionContext context = acl::LocalContent{};\n";
       out +=
-          "  out.push_back(acl::ResolvedEntry{std::move(context), std::move(windows), "
-          "std::move(webviews), std::nullopt});\n}\n\n";
+          "  return acl::ResolvedEntry{std::move(context), std::move(windows), "
+          "std::move(webviews), std::nullopt};\n}\n\n";
     }
   }
   return out;
 }
 
 std::string entry_code(const Grant& grant, size_t context) {
-  std::string code = "    " + entry_name(grant.capability, context) + "(entries, at);\n";
+  std::string code = "    entries.push_back(" + entry_name(grant.capability, context) + "(m));\n";
   if (grant.scope_id)
     code += "    entries.back().scope_id = " + std::to_string(*grant.scope_id) + ";\n";
   return code;
@@ -69,7 +126,7 @@ std::string entry_code(const Grant& grant, size_t context) {
 std::string table_function(const std::string& name, const ResolutionData& r,
                            const std::map<std::string, std::vector<Grant>>& table) {
   std::string out = "acl::ResolvedTable " + name +
-                    "([[maybe_unused]] std::source_location at) {\n  acl::ResolvedTable table;\n";
+                    "([[maybe_unused]] const Matchers& m) {\n  acl::ResolvedTable table;\n";
   for (const auto& [key, grants] : table) {
     size_t count = 0;
     for (const auto& g : grants) count += r.capabilities[g.capability].contexts.size();
@@ -89,40 +146,16 @@ std::string scope_code(const ScopeData& scope) {
   return json_list_code("allow", scope.allow) + json_list_code("deny", scope.deny);
 }
 
-// Where the first unscoped group of capability `c` stands: its key and the index of its
-// first entry.
-std::optional<std::pair<std::string, size_t>> first_group(const ResolutionData& r, size_t c) {
-  for (const auto& [key, grants] : r.allowed) {
-    size_t offset = 0;
-    for (const auto& g : grants) {
-      if (g.capability == c && !g.scope_id) return std::pair{key, offset};
-      offset += r.capabilities[g.capability].contexts.size();
-    }
-  }
-  return std::nullopt;
-}
-
-// The entries that judge the application's own commands: a copy of the first unscoped
-// group of each capability, sharing its compiled patterns, or new entries where the
-// capability granted no command.
+// The entries that judge the application's own commands: one per execution context of
+// each capability, whether or not it granted a command.
 std::string app_commands_code(const ResolutionData& r) {
   size_t total = 0;
   for (const auto& cap : r.capabilities) total += cap.contexts.size();
   std::string out = "  std::vector<acl::ResolvedEntry> app_commands;\n";
   if (total) out += "  app_commands.reserve(" + std::to_string(total) + ");\n";
   for (size_t c = 0; c < r.capabilities.size(); ++c) {
-    const size_t contexts = r.capabilities[c].contexts.size();
-    const auto first = first_group(r, c);
-    if (!first) {
-      for (size_t k = 0; k < contexts; ++k)
-        out += "  app_commands.push_back(" + entry_name(c, k) + "(at));\n";
-      continue;
-    }
-    out += "  {\n    const auto& group = allowed.find(" + cpp_string(first->first) + ")->second;\n";
-    for (size_t k = 0; k < contexts; ++k) {
-      out += "    app_commands.push_back(group[" + std::to_string(first->second + k) + "]);\n";
-    }
-    out += "  }\n";
+    for (size_t k = 0; k < r.capabilities[c].contexts.size(); ++k)
+      out += "  app_commands.push_back(" + entry_name(c, k) + "(m));\n";
   }
   return out;
 }
@@ -131,8 +164,9 @@ std::string authority_function(const ResolutionData& r) {
   std::string out =
       "std::unique_ptr<acl::RuntimeAuthority> make_authority(std::source_location at) {\n"
       "  acl::ManifestMap manifests = make_manifests();\n"
-      "  acl::ResolvedTable allowed = make_allowed_table(at);\n"
-      "  acl::ResolvedTable denied = make_denied_table(at);\n"
+      "  const Matchers m = make_matchers(at);\n"
+      "  acl::ResolvedTable allowed = make_allowed_table(m);\n"
+      "  acl::ResolvedTable denied = make_denied_table(m);\n"
       "  std::map<uint64_t, acl::Scope> command_scopes;\n";
   for (const auto& [id, scope] : r.command_scopes) {
     out += "  {\n" + scope_code(scope) + "    command_scopes.emplace(" + std::to_string(id) +
@@ -160,7 +194,9 @@ std::string authority_function(const ResolutionData& r) {
 std::string emit_authority(const Input& in) {
   auto manifests = read_manifests(in.permissions_dir);
   auto resolution = resolve(manifests, enabled_capabilities(in.app, in.capabilities));
-  return kHelpers + emit_manifests(manifests) + "\n" + entry_functions(resolution.capabilities) +
+  const MatcherTexts texts = matcher_texts(resolution.capabilities);
+  return kHelpers + emit_manifests(manifests) + "\n" + matchers_function(texts) +
+         entry_functions(resolution.capabilities, texts) +
          table_function("make_allowed_table", resolution, resolution.allowed) +
          table_function("make_denied_table", resolution, resolution.denied) +
          authority_function(resolution);

@@ -46,8 +46,7 @@ std::string field_value(const std::string& key, const char* kind, const OrderedJ
   }
   if (k == "Dbl" || k == "OptDbl") {
     need(v.is_number());
-    std::string num = std::to_string(v.get<double>());
-    return num;
+    return cpp_double(v.get<double>());
   }
   return cpp_json(v);  // OptJson
 }

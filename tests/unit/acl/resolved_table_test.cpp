@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -129,12 +130,12 @@ TEST(ResolvedTable, CommandsWithoutAKey) {
 }
 
 // Every entry: in groups of four (local, the remote host, the second host, localhost),
-// window pattern "*", no web-view pattern, no scope id, each pattern compiled for itself.
+// window pattern "*", no web-view pattern, no scope id. Entries of one pattern text share
+// one compiled matcher, and so do the entries for the application's own commands.
 TEST(ResolvedTable, EveryEntryHasTheCapabilityShape) {
   const std::vector<std::string> remotes = {
       KORVANE_REMOTE_URL "*", "https://" KORVANE_SECOND_HOST "/*", "http://localhost:*"};
-  std::set<const void*> globs;
-  std::set<const void*> patterns;
+  std::map<std::string, std::set<const void*>> compiled;  // text -> its compiled objects
   for (const auto& [key, list] : resolution().allowed) {
     ASSERT_EQ(list.size() % 4, 0u) << key;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -146,28 +147,31 @@ TEST(ResolvedTable, EveryEntryHasTheCapabilityShape) {
         ASSERT_TRUE(remote) << key;
         EXPECT_EQ(remote->pattern_text, remotes[i % 4 - 1]) << key;
         ASSERT_TRUE(remote->pattern);
-        patterns.insert(remote->pattern.get());
+        compiled[remote->pattern_text].insert(remote->pattern.get());
       }
       ASSERT_EQ(entry.windows.size(), 1u) << key;
       EXPECT_EQ(entry.windows[0].text, "*");
       ASSERT_TRUE(entry.windows[0].glob);
-      globs.insert(entry.windows[0].glob.get());
+      compiled["glob *"].insert(entry.windows[0].glob.get());
       EXPECT_TRUE(entry.webviews.empty()) << key;
       EXPECT_FALSE(entry.scope_id) << key;
     }
   }
-  EXPECT_EQ(globs.size(), 536u);
-  EXPECT_EQ(patterns.size(), 402u);
-
-  // The entries for the application's own commands reuse compiled patterns of the table.
   const auto& app = acl_test::authority().app_commands();
   ASSERT_EQ(app.size(), 4u);
   EXPECT_TRUE(std::holds_alternative<LocalContent>(app[0].context));
   for (size_t i = 1; i < 4; ++i) {
     const auto& remote = std::get<RemoteContext>(app[i].context);
     EXPECT_EQ(remote.pattern_text, remotes[i - 1]);
-    EXPECT_TRUE(patterns.contains(remote.pattern.get()));
+    compiled[remote.pattern_text].insert(remote.pattern.get());
   }
+  ASSERT_EQ(compiled.size(), 4u);
+  std::set<const void*> all;
+  for (const auto& [text, objects] : compiled) {
+    EXPECT_EQ(objects.size(), 1u) << text;
+    all.insert(objects.begin(), objects.end());
+  }
+  EXPECT_EQ(all.size(), 4u);
 }
 
 TEST(ResolvedTable, DeniedTableAndScopes) {
