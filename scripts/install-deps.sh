@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libasio-dev
-  nlohmann-json3-dev libbrotli-dev libicu-dev libpng-dev
+  nlohmann-json3-dev libbrotli-dev libicu-dev libpcre2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   esbuild ca-certificates openssl python3 curl xdg-utils
   xvfb xauth xdotool imagemagick dbus dbus-x11

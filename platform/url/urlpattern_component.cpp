@@ -8,16 +8,15 @@
 namespace platform::urlpattern {
 namespace {
 
-std::expected<RegexMatcher, UrlPatternError> build_regex(const RegexSource& source,
-                                                         bool ignore_case) {
-  auto flags = std::regex::ECMAScript;
-  if (ignore_case) flags |= std::regex::icase;
-  try {
-    return RegexMatcher{std::regex(source.text, flags), source.empty_is_absent};
-  } catch (const std::regex_error& e) {
-    return std::unexpected(
-        UrlPatternError{"invalid regular expression '" + source.text + "': " + e.what()});
+// PCRE2 refuses a few valid expressions of its own accord, such as a lookbehind of
+// unbounded length or a quantifier above 65535.
+std::expected<RegexMatcher, UrlPatternError> build_regex(RegexSource source, bool ignore_case) {
+  auto regex = BoundedRegex::compile(source.text, ignore_case);
+  if (!regex) {
+    return std::unexpected(UrlPatternError{"unsupported regular expression " +
+                                           quoted_regexp(source.source) + ": " + regex.error()});
   }
+  return RegexMatcher{std::move(*regex), std::move(source.empty_is_absent)};
 }
 
 }  // namespace
@@ -43,18 +42,18 @@ std::expected<std::shared_ptr<const Component>, UrlPatternError> Component::comp
   }
   auto source = generate_regex(*parts, options);
   if (!source) return fail(source.error());
-  auto regex = build_regex(*source, options.ignore_case);
+  std::vector<std::string> names = std::move(source->names);
+  auto regex = build_regex(std::move(*source), options.ignore_case);
   if (!regex) return fail(regex.error());
-  return std::make_shared<const Component>(std::move(pattern), std::move(source->names),
-                                           has_regexp_groups, std::move(*regex));
+  return std::make_shared<const Component>(std::move(pattern), std::move(names), has_regexp_groups,
+                                           std::move(*regex));
 }
 
 bool Component::test(std::string_view input) const {
   if (const auto* literal = std::get_if<LiteralMatcher>(&matcher_)) {
     return literal->match(input, nullptr);
   }
-  return input.size() <= kRegexInputLimit &&
-         std::regex_match(input.begin(), input.end(), std::get<RegexMatcher>(matcher_).regex);
+  return std::get<RegexMatcher>(matcher_).regex.match(input, nullptr);
 }
 
 std::optional<UrlPatternComponentMatch> Component::exec(std::string_view input) const {
@@ -68,16 +67,12 @@ std::optional<UrlPatternComponentMatch> Component::exec(std::string_view input) 
     return result;
   }
   const RegexMatcher& matcher = std::get<RegexMatcher>(matcher_);
-  std::match_results<std::string_view::const_iterator> m;
-  if (input.size() > kRegexInputLimit ||
-      !std::regex_match(input.begin(), input.end(), m, matcher.regex)) {
-    return std::nullopt;
-  }
+  std::vector<std::optional<std::string_view>> groups;
+  if (!matcher.regex.match(input, &groups)) return std::nullopt;
   for (size_t i = 0; i < names_.size(); ++i) {
     std::optional<std::string> value;
-    const auto& group = m[i + 1];
-    if (group.matched && !(group.length() == 0 && matcher.empty_is_absent[i])) {
-      value = group.str();
+    if (i < groups.size() && groups[i] && !(groups[i]->empty() && matcher.empty_is_absent[i])) {
+      value = std::string(*groups[i]);
     }
     result.groups.emplace_back(names_[i], std::move(value));
   }

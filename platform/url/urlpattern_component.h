@@ -4,7 +4,6 @@
 #include <expected>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,15 +12,12 @@
 #include "platform/urlpattern.h"
 #include "urlpattern_literal_matcher.h"
 #include "urlpattern_parts.h"
+#include "urlpattern_pcre2.h"
 
 namespace platform::urlpattern {
 
-// std::regex recurses once per input character; a longer component never matches a regex
-// so that it cannot exhaust the stack.
-inline constexpr size_t kRegexInputLimit = 4096;
-
 struct RegexMatcher {
-  std::regex regex;
+  BoundedRegex regex;
   std::vector<bool> empty_is_absent;  // per group
 };
 

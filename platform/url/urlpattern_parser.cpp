@@ -25,7 +25,7 @@ class PatternParser {
       const Token* regexp_token = consume_regexp_or_wildcard(name_token);
       if (name_token || regexp_token) {
         std::string prefix = char_token ? std::string(char_token->value) : std::string();
-        if (!prefix.empty() && (prefix.size() != 1 || prefix[0] != options_.prefix)) {
+        if (!prefix.empty() && !is_prefix_code_point(prefix, options_)) {
           pending_ += prefix;
           prefix.clear();
         }

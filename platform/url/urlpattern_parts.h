@@ -35,6 +35,12 @@ struct PatternOptions {
   bool ignore_case = false;
 };
 
+// True when `text` is exactly the options' prefix code point (a component without one,
+// such as username, has none: a NUL there is plain text).
+inline bool is_prefix_code_point(std::string_view text, const PatternOptions& options) {
+  return options.prefix != 0 && text.size() == 1 && text[0] == options.prefix;
+}
+
 inline constexpr PatternOptions kDefaultOptions{};
 inline constexpr PatternOptions kHostnameOptions{'.', 0, false};
 inline constexpr PatternOptions kPathnameOptions{'/', '/', false};

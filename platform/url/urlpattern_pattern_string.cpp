@@ -13,7 +13,7 @@ bool starts_with_name_code_point(std::string_view text) {
 bool needs_grouping(const Part& part, const Part* previous, const Part* next, bool custom_name,
                     const PatternOptions& options) {
   if (!part.suffix.empty()) return true;
-  if (!part.prefix.empty() && (part.prefix.size() != 1 || part.prefix[0] != options.prefix)) {
+  if (!part.prefix.empty() && !is_prefix_code_point(part.prefix, options)) {
     return true;
   }
   if (custom_name && part.type == PartType::kSegmentWildcard && part.modifier == Modifier::kNone &&

@@ -1,26 +1,38 @@
 #include "urlpattern_regex.h"
 
 namespace platform::urlpattern {
+
+std::string quoted_regexp(std::string_view source) {
+  constexpr size_t kShown = 100;
+  if (source.size() <= kShown) return "'" + std::string(source) + "'";
+  size_t end = kShown;
+  while (end > 0 && (static_cast<unsigned char>(source[end]) & 0xC0) == 0x80) --end;
+  return "'" + std::string(source.substr(0, end)) + "...'";
+}
+
 namespace {
 
-// A segment wildcard in std::regex syntax: "[^]" has no equivalent there.
-std::string segment_wildcard(const PatternOptions& options) {
-  return options.delimiter == 0 ? std::string("[\\s\\S]+?") : segment_wildcard_regexp(options);
+// A character that "." does not match.
+bool has_line_terminator(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos ||
+         text.find("\xE2\x80\xA8") != std::string_view::npos ||
+         text.find("\xE2\x80\xA9") != std::string_view::npos;
 }
 
 }  // namespace
 
 std::expected<RegexSource, UrlPatternError> generate_regex(const std::vector<Part>& parts,
                                                            const PatternOptions& options) {
-  RegexSource out{"^", {}, {}};
+  RegexSource out{"^", {}, {}, {}};
+  std::string& source = out.source;
   for (const Part& part : parts) {
     const std::string_view modifier = modifier_string(part.modifier);
     if (part.type == PartType::kFixedText) {
       if (part.modifier == Modifier::kNone) {
-        out.text += escape_regexp_string(part.value);
+        source += escape_regexp_string(part.value);
       } else {
-        out.text += "(?:" + escape_regexp_string(part.value) + ")";
-        out.text += modifier;
+        source += "(?:" + escape_regexp_string(part.value) + ")";
+        source += modifier;
       }
       continue;
     }
@@ -29,32 +41,41 @@ std::expected<RegexSource, UrlPatternError> generate_regex(const std::vector<Par
                                   part.suffix.empty());
     std::string value;
     if (part.type == PartType::kSegmentWildcard) {
-      value = segment_wildcard(options);
+      value = segment_wildcard_regexp(options);
     } else if (part.type == PartType::kFullWildcard) {
       value = kFullWildcardRegexp;
     } else {
-      auto translated = to_std_regex(part.value);
-      if (!translated) return std::unexpected(translated.error());
-      value = std::move(*translated);
+      value = part.value;
     }
-    const bool repeated =
-        part.modifier == Modifier::kZeroOrMore || part.modifier == Modifier::kOneOrMore;
+    std::string_view modifier_text = modifier;
+    bool repeated = part.modifier == Modifier::kZeroOrMore || part.modifier == Modifier::kOneOrMore;
+    if (repeated && part.type == PartType::kFullWildcard &&
+        !has_line_terminator(part.prefix + part.suffix)) {
+      // "(?:.*)*" and ".*(?:S.*)*" match what ".*" matches, with the same capture, but
+      // backtrack exponentially where the rest fails. Only the group's presence stays.
+      repeated = false;
+      const bool has_affix = !part.prefix.empty() || !part.suffix.empty();
+      modifier_text = has_affix && part.modifier == Modifier::kZeroOrMore ? "?" : "";
+    }
     if (part.prefix.empty() && part.suffix.empty()) {
-      out.text += repeated ? "((?:" + value + ")" + std::string(modifier) + ")"
-                           : "(" + value + ")" + std::string(modifier);
+      source += repeated ? "((?:" + value + ")" + std::string(modifier_text) + ")"
+                         : "(" + value + ")" + std::string(modifier_text);
       continue;
     }
     const std::string prefix = escape_regexp_string(part.prefix);
     const std::string suffix = escape_regexp_string(part.suffix);
     if (!repeated) {
-      out.text += "(?:" + prefix + "(" + value + ")" + suffix + ")" + std::string(modifier);
+      source += "(?:" + prefix + "(" + value + ")" + suffix + ")" + std::string(modifier_text);
       continue;
     }
-    out.text += "(?:" + prefix + "((?:" + value + ")(?:" + suffix + prefix + "(?:" + value +
-                "))*)" + suffix + ")";
-    if (part.modifier == Modifier::kZeroOrMore) out.text += '?';
+    source += "(?:" + prefix + "((?:" + value + ")(?:" + suffix + prefix + "(?:" + value + "))*)" +
+              suffix + ")";
+    if (part.modifier == Modifier::kZeroOrMore) source += '?';
   }
-  out.text += '$';
+  source += '$';
+  auto text = to_pcre2(source, options.ignore_case);
+  if (!text) return std::unexpected(text.error());
+  out.text = std::move(*text);
   return out;
 }
 

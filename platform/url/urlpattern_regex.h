@@ -1,5 +1,6 @@
 #pragma once
-// Regular expression text for a part list, in the dialect std::regex (ECMAScript) reads.
+// The regular expression of a part list: ECMAScript text as the URL Pattern standard
+// builds it, and the same expression in PCRE2 syntax.
 
 #include <expected>
 #include <string>
@@ -12,19 +13,22 @@
 namespace platform::urlpattern {
 
 struct RegexSource {
-  std::string text;                // anchored with "^" and "$"
+  std::string source;              // ECMAScript, anchored with "^" and "$"
+  std::string text;                // the same in PCRE2 syntax
   std::vector<std::string> names;  // the group names, one per capture in order
-  // Per group: an empty capture stands for no match. A "?" group that matches empty
-  // is left undefined in JavaScript, while std::regex reports "".
+  // Per group: an empty capture stands for no match. JavaScript leaves a "?" group that
+  // could only match empty undefined, while PCRE2 reports "".
   std::vector<bool> empty_is_absent;
 };
 
 std::expected<RegexSource, UrlPatternError> generate_regex(const std::vector<Part>& parts,
                                                            const PatternOptions& options);
 
-// Rewrites a regexp written for the "v" flag into std::regex syntax: named groups become
-// plain groups, "[^]" any character. Features std::regex lacks (lookbehind, property
-// escapes, named back references) are refused.
-std::expected<std::string, UrlPatternError> to_std_regex(std::string_view regexp);
+// `source` in quotes for an error message, cut short when it is long.
+std::string quoted_regexp(std::string_view source);
+
+// Checks a regexp against the ECMAScript grammar with the "v" flag and rewrites it into
+// PCRE2 syntax with the same meaning.
+std::expected<std::string, UrlPatternError> to_pcre2(std::string_view regexp, bool ignore_case);
 
 }  // namespace platform::urlpattern

@@ -1,9 +1,14 @@
-// Rewrites a "v"-flag regexp into the ECMAScript dialect of std::regex.
+// Checks a regexp against the ECMAScript grammar with the "v" flag and rewrites it into
+// PCRE2 syntax with the same meaning. Character classes are evaluated into sets, so
+// nested classes, "&&", "--", "\q{...}" and property escapes need nothing of PCRE2.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "url_text.h"
+#include "urlpattern_class_set.h"
 #include "urlpattern_regex.h"
+#include "urlpattern_unicode.h"
 
 namespace platform::urlpattern {
 namespace {
@@ -13,261 +18,492 @@ using url_detail::is_ascii_digit;
 using url_detail::is_ascii_hex_digit;
 
 constexpr std::string_view kSyntaxChars = "^$\\.*+?()[]{}|/";
+constexpr std::string_view kClassSyntaxChars = "()[]{}/-\\|";
 constexpr std::string_view kClassPunctuators = "&-!#%,:;<=>@`~";
-constexpr std::string_view kClassEscapes = "dDsSwWfnrtv";
-constexpr std::string_view kEscapes = "dDsSwWfnrtvbB";
+constexpr std::string_view kDoublePunctuators = "&!#$%*+,.:;<=>?@^`~";
+constexpr size_t kMaxClassDepth = 64;
+
+struct ClassSet {
+  icu::UnicodeSet set;
+  bool may_contain_strings = false;
+};
 
 class Translator {
  public:
-  explicit Translator(std::string_view in) : in_(in) {}
+  Translator(std::string_view in, bool ignore_case) : in_(in), ignore_case_(ignore_case) {}
 
   std::expected<std::string, UrlPatternError> run() {
-    while (pos_ < in_.size() && error_.empty()) {
-      const char c = in_[pos_];
-      if (c == '\\') {
-        escape(false, out_);
-      } else if (c == '[') {
-        character_class(out_);
-      } else if (c == '(') {
-        group();
-      } else if (c == '{') {
-        quantifier();
-      } else if (c == ']' || c == '}') {
-        invalid(std::string("lone '") + c + "'");
-      } else {
-        out_ += c;
-        ++pos_;
-      }
-    }
+    count_groups();
+    while (pos_ < in_.size() && error_.empty()) term();
+    if (error_.empty() && !open_.empty()) invalid("unterminated group");
+    if (error_.empty() && max_reference_ > captures_) invalid("back reference to no group");
     if (!error_.empty()) return std::unexpected(UrlPatternError{error_});
     return std::move(out_);
   }
 
  private:
+  // What the last term was, for the quantifier that may follow it.
+  enum class Last { kNothing, kAtom, kAssertion, kQuantifier };
+
   char at(size_t offset) const { return pos_ + offset < in_.size() ? in_[pos_ + offset] : 0; }
   bool looking_at(std::string_view text) const { return in_.substr(pos_).starts_with(text); }
 
   void invalid(const std::string& what) {
-    error_ = "invalid regular expression '" + std::string(in_) + "': " + what;
-  }
-  void unsupported(const std::string& what) {
-    error_ = "unsupported regular expression '" + std::string(in_) + "': " + what;
+    if (error_.empty()) error_ = "invalid regular expression " + quoted_regexp(in_) + ": " + what;
   }
 
-  void escape(bool in_class, std::string& out) {
-    const char e = at(1);
-    if (e == 0) return invalid("dangling escape");
-    const std::string_view known = in_class ? kClassEscapes : kEscapes;
-    if (known.find(e) != std::string_view::npos || kSyntaxChars.find(e) != std::string_view::npos) {
-      out += in_.substr(pos_, 2);
-      pos_ += 2;
-    } else if (in_class && e == 'b') {
-      out += "\\x08";
-      pos_ += 2;
-    } else if (in_class && kClassPunctuators.find(e) != std::string_view::npos) {
-      out += e == '-' ? "\\-" : std::string(1, e);
-      pos_ += 2;
-    } else if (e == 'c' && is_ascii_alpha(at(2))) {
-      out += in_.substr(pos_, 3);
-      pos_ += 3;
-    } else if (e == '0' && !is_ascii_digit(at(2))) {
-      out += "\\x00";
-      pos_ += 2;
-    } else if (is_ascii_digit(e) && !in_class) {
-      out += '\\';
-      for (++pos_; pos_ < in_.size() && is_ascii_digit(in_[pos_]); ++pos_) out += in_[pos_];
-    } else if (e == 'x' || e == 'u') {
-      code_unit_escape(out);
-    } else if (e == 'k') {
-      unsupported("named back reference");
-    } else if (e == 'p' || e == 'P') {
-      unsupported("Unicode property escape");
-    } else if (e == 'q' && in_class) {
-      unsupported("string literal in a class");
-    } else {
-      invalid(std::string("invalid escape '\\") + e + "'");
+  // Captures and group names, ahead of the pass that needs them for back references.
+  void count_groups() {
+    for (size_t i = 0; i < in_.size(); ++i) {
+      if (in_[i] == '\\') {
+        ++i;
+      } else if (in_[i] == '[') {
+        for (size_t depth = 1; depth > 0 && ++i < in_.size();) {
+          if (in_[i] == '\\')
+            ++i;
+          else if (in_[i] == '[')
+            ++depth;
+          else if (in_[i] == ']')
+            --depth;
+        }
+      } else if (in_[i] == '(' && in_.substr(i + 1, 1) != "?") {
+        ++captures_;
+      } else if (in_.substr(i).starts_with("(?<") && in_.substr(i + 3, 1) != "=" &&
+                 in_.substr(i + 3, 1) != "!") {
+        const size_t end = in_.find('>', i + 3);
+        const std::string name(in_.substr(i + 3, end == std::string_view::npos ? 0 : end - i - 3));
+        if (!group_numbers_.emplace(name, ++captures_).second)
+          invalid("duplicate group name '" + name + "'");
+      }
     }
   }
 
-  // "\xHH", "\uHHHH" or "\u{H...}"; std::regex here matches bytes, so only ASCII is kept.
-  void code_unit_escape(std::string& out) {
-    const bool braced = at(1) == 'u' && at(2) == '{';
-    const size_t start = pos_ + (braced ? 3 : 2);
-    size_t end = start;
-    while (end < in_.size() && is_ascii_hex_digit(in_[end]) && (braced || end - start < 4)) ++end;
-    const size_t digits = end - start;
-    const bool well_formed = braced ? digits > 0 && end < in_.size() && in_[end] == '}'
-                                    : digits == (at(1) == 'x' ? 2u : 4u);
-    if (!well_formed) return invalid("malformed escape");
-    unsigned long value = 0;
-    for (size_t i = start; i < start + digits && value < 0x110000; ++i) {
-      value = value * 16 + static_cast<unsigned long>(url_detail::hex_value(in_[i]));
+  void term() {
+    const char c = in_[pos_];
+    switch (c) {
+      case '^':
+        out_ += '^';
+        ++pos_;
+        last_ = Last::kAssertion;
+        return;
+      case '$':
+        out_ += "\\z";
+        ++pos_;
+        last_ = Last::kAssertion;
+        return;
+      case '|':
+        out_ += '|';
+        ++pos_;
+        last_ = Last::kNothing;
+        return;
+      case '.':
+        ++pos_;
+        return atom(set_text(dot_set()));
+      case '(':
+        return open_group();
+      case ')':
+        return close_group();
+      case '*':
+      case '+':
+      case '?':
+      case '{':
+        return quantifier();
+      case '[': {
+        ClassSet set = character_class(0);
+        if (error_.empty()) atom(set_to_pcre2(set.set));
+        return;
+      }
+      case ']':
+      case '}':
+        return invalid(std::string("lone '") + c + "'");
+      case '\\':
+        return atom_escape();
+      default: {
+        const CodePoint cp = decode_utf8(in_, pos_);
+        pos_ += cp.length;
+        return atom(code_point_to_pcre2(cp.value));
+      }
     }
-    if (value >= 0x80) return unsupported("escape of a non-ASCII character");
-    constexpr char kHex[] = "0123456789abcdef";
-    out += "\\x";
-    out += kHex[value >> 4];
-    out += kHex[value & 0xF];
-    pos_ = braced ? end + 1 : end;
   }
 
-  // "{n}", "{n,}" or "{n,m}"; a brace that starts none of them is an error.
-  void quantifier() {
-    size_t end = pos_ + 1;
-    const auto digits = [&] {
-      const size_t start = end;
-      while (end < in_.size() && is_ascii_digit(in_[end])) ++end;
-      return end > start;
-    };
-    bool well_formed = digits();
-    if (well_formed && end < in_.size() && in_[end] == ',') {
-      ++end;
-      digits();
-    }
-    well_formed = well_formed && end < in_.size() && in_[end] == '}';
-    if (!well_formed) return invalid("lone '{'");
-    out_ += in_.substr(pos_, end + 1 - pos_);
-    pos_ = end + 1;
+  void atom(const std::string& text) {
+    out_ += text;
+    last_ = Last::kAtom;
   }
 
-  void group() {
+  std::string set_text(icu::UnicodeSet set) {
+    if (ignore_case_) close_over_case(set);
+    return set_to_pcre2(set);
+  }
+
+  void open_group() {
+    Group group;
     if (at(1) != '?') {
       out_ += '(';
       ++pos_;
-    } else if (looking_at("(?:") || looking_at("(?=") || looking_at("(?!")) {
-      out_ += in_.substr(pos_, 3);
+    } else if (looking_at("(?:")) {
+      out_ += "(?:";
       pos_ += 3;
-    } else if (looking_at("(?<=") || looking_at("(?<!")) {
-      unsupported("lookbehind");
+    } else if (looking_at("(?=") || looking_at("(?!") || looking_at("(?<=") || looking_at("(?<!")) {
+      const size_t length = at(2) == '<' ? 4 : 3;
+      out_ += in_.substr(pos_, length);
+      pos_ += length;
+      group.assertion = true;
     } else if (looking_at("(?<")) {
-      named_group();
+      if (!group_name(3, '>')) return;
+      out_ += '(';
     } else {
-      invalid("unknown group type");
+      return invalid("unknown group type");
     }
+    open_.push_back(group);
+    last_ = Last::kNothing;
   }
 
-  // "(?<name>" opens a plain capture: groups are read by number.
-  void named_group() {
-    size_t end = pos_ + 3;
-    while (end < in_.size() && (is_ascii_alpha(in_[end]) || is_ascii_digit(in_[end]) ||
-                                in_[end] == '_' || in_[end] == '$')) {
-      ++end;
+  void close_group() {
+    if (open_.empty()) return invalid("unmatched ')'");
+    out_ += ')';
+    ++pos_;
+    // Under the "u" and "v" flags no lookaround takes a quantifier.
+    last_ = open_.back().assertion ? Last::kAssertion : Last::kAtom;
+    open_.pop_back();
+  }
+
+  // A group name at `offset`, up to `close`; leaves the position after `close`.
+  std::optional<std::string> group_name(size_t offset, char close) {
+    const size_t start = pos_ + offset;
+    size_t end = start;
+    while (end < in_.size() && in_[end] != close) {
+      const CodePoint cp = decode_utf8(in_, end);
+      if (!is_name_code_point(cp.value, end == start)) break;
+      end += cp.length;
     }
-    if (end == pos_ + 3 || end == in_.size() || in_[end] != '>' || is_ascii_digit(in_[pos_ + 3])) {
-      return invalid("malformed group name");
+    if (end == start || end == in_.size() || in_[end] != close) {
+      invalid("malformed group name");
+      return std::nullopt;
     }
-    out_ += '(';
     pos_ = end + 1;
+    return std::string(in_.substr(start, end - start));
   }
 
-  struct ClassItem {
-    std::string text;  // a member in class syntax, or an expression for a nested class
-    bool nested;
-  };
-
-  static std::string one_character(const ClassItem& item) {
-    return item.nested ? item.text : "[" + item.text + "]";
-  }
-
-  // "[...]" becomes a std::regex class, or, with nested classes or the "&&" and "--"
-  // operations, an expression that matches one character through lookaheads.
-  void character_class(std::string& out) {
-    const bool negated = at(1) == '^';
-    pos_ += negated ? 2 : 1;
-    std::vector<ClassItem> items;
-    char operation = 0;
-    size_t operands = 0;  // since the last operator
-    while (pos_ < in_.size() && in_[pos_] != ']' && error_.empty()) {
-      const char c = in_[pos_];
-      if ((c == '&' || c == '-') && at(1) == c) {
-        if ((operation != 0 && operation != c) || operands != 1) {
-          return invalid("malformed class set operation");
-        }
-        operation = c;
-        operands = 0;
-        pos_ += 2;
-        continue;
+  void quantifier() {
+    if (at(0) == '{') {
+      size_t end = pos_ + 1;
+      const auto number = [&]() -> std::optional<size_t> {
+        const size_t start = end;
+        size_t value = 0;
+        for (; end < in_.size() && is_ascii_digit(in_[end]); ++end)
+          value = std::min<size_t>(value * 10 + static_cast<size_t>(in_[end] - '0'), SIZE_MAX / 20);
+        return end > start ? std::optional(value) : std::nullopt;
+      };
+      const auto low = number();
+      std::optional<size_t> high = low;
+      if (low && end < in_.size() && in_[end] == ',') {
+        ++end;
+        high = number();
+        if (!high) high = SIZE_MAX;
       }
-      ++operands;
-      if (c == '[') {
-        std::string nested;
-        character_class(nested);
-        items.push_back({std::move(nested), true});
-      } else {
-        std::string member;
-        class_member(member);
-        items.push_back({std::move(member), false});
-      }
-    }
-    if (!error_.empty()) return;
-    if (pos_ == in_.size()) return invalid("unterminated character class");
-    ++pos_;
-    if (operation != 0 && operands != 1) return invalid("malformed class set operation");
-    std::string set;
-    if (operation != 0) {
-      set = "(?:";
-      for (size_t i = 1; i < items.size(); ++i) {
-        set += operation == '&' ? "(?=" : "(?!";
-        set += one_character(items[i]) + ")";
-      }
-      set += one_character(items[0]) + ")";
+      if (!low || end == in_.size() || in_[end] != '}') return invalid("lone '{'");
+      if (*high < *low) return invalid("numbers out of order in a quantifier");
+      if (last_ != Last::kAtom) return invalid("nothing to repeat");
+      out_ += in_.substr(pos_, end + 1 - pos_);
+      pos_ = end + 1;
     } else {
-      std::string flat;
-      std::vector<std::string> alternatives;
-      for (const ClassItem& item : items) {
-        if (item.nested) {
-          alternatives.push_back(item.text);
-        } else {
-          flat += item.text;
-        }
-      }
-      if (alternatives.empty()) {
-        if (flat.empty()) {
-          out += negated ? "[\\s\\S]" : "(?!)";
-        } else {
-          out += (negated ? "[^" : "[") + flat + "]";
-        }
-        return;
-      }
-      set = "(?:";
-      if (!flat.empty()) set += "[" + flat + "]|";
-      for (size_t i = 0; i < alternatives.size(); ++i) set += (i ? "|" : "") + alternatives[i];
-      set += ")";
-    }
-    out += negated ? "(?:(?!" + set + ")[\\s\\S])" : set;
-  }
-
-  // One character or escape of a class, or a range of two.
-  void class_member(std::string& out) {
-    class_character(out);
-    if (!error_.empty() || at(0) != '-' || at(1) == '-' || at(1) == ']' || at(1) == 0) return;
-    out += '-';
-    ++pos_;
-    class_character(out);
-  }
-
-  void class_character(std::string& out) {
-    const char c = in_[pos_];
-    if (c == '\\') {
-      escape(true, out);
-    } else if (std::string_view("()[]{}/|-").find(c) != std::string_view::npos) {
-      invalid(std::string("unescaped '") + c + "' in a character class");
-    } else {
-      out += c;
+      if (last_ != Last::kAtom) return invalid("nothing to repeat");
+      out_ += at(0);
       ++pos_;
     }
+    if (at(0) == '?') {
+      out_ += '?';
+      ++pos_;
+    }
+    last_ = Last::kQuantifier;
   }
 
+  void atom_escape() {
+    const char e = at(1);
+    if (e == 'b' || e == 'B') {
+      out_ += in_.substr(pos_, 2);
+      pos_ += 2;
+      last_ = Last::kAssertion;
+    } else if (std::string_view("dDsSwW").find(e) != std::string_view::npos) {
+      pos_ += 2;
+      atom(set_text(class_escape_set(e)));
+    } else if (e == 'p' || e == 'P') {
+      if (auto set = property_escape()) atom(set_text(set->set));
+    } else if (e == 'k') {
+      if (at(2) != '<') return invalid("malformed named back reference");
+      const auto name = group_name(3, '>');
+      if (!name) return;
+      const auto number = group_numbers_.find(*name);
+      if (number == group_numbers_.end()) return invalid("back reference to no group");
+      atom("(?:\\g{" + std::to_string(number->second) + "})");
+    } else if (e >= '1' && e <= '9') {
+      size_t end = pos_ + 1;
+      size_t number = 0;
+      for (; end < in_.size() && is_ascii_digit(in_[end]); ++end)
+        number = std::min<size_t>(number * 10 + static_cast<size_t>(in_[end] - '0'), SIZE_MAX / 20);
+      pos_ = end;
+      max_reference_ = std::max(max_reference_, number);
+      atom("(?:\\g{" + std::to_string(number) + "})");
+    } else if (const auto c = character_escape(false)) {
+      atom(code_point_to_pcre2(*c));
+    }
+  }
+
+  // "\p{...}" or "\P{...}" at the position; a property of strings only unnegated.
+  std::optional<PropertySet> property_escape() {
+    const bool negated = at(1) == 'P';
+    const size_t close = in_.find('}', pos_);
+    if (at(2) != '{' || close == std::string_view::npos) {
+      invalid("malformed property escape");
+      return std::nullopt;
+    }
+    const std::string_view name = in_.substr(pos_ + 3, close - pos_ - 3);
+    auto property = property_set(name);
+    if (!property || (negated && property->has_strings)) {
+      invalid("unknown property '" + std::string(name) + "'");
+      return std::nullopt;
+    }
+    pos_ = close + 1;
+    if (negated) property->set.complement();
+    return property;
+  }
+
+  // A CharacterEscape (and, in a class, the escapes only a class has): its code point.
+  std::optional<char32_t> character_escape(bool in_class) {
+    const char e = at(1);
+    if (e == 0) {
+      invalid("dangling escape");
+      return std::nullopt;
+    }
+    constexpr std::string_view kControls = "fnrtv";
+    constexpr char32_t kControlValues[] = {'\f', '\n', '\r', '\t', '\v'};
+    char32_t value = 0;
+    if (const size_t i = kControls.find(e); i != std::string_view::npos) {
+      value = kControlValues[i];
+      pos_ += 2;
+    } else if (e == 'c' && is_ascii_alpha(at(2))) {
+      value = static_cast<char32_t>(at(2) % 32);
+      pos_ += 3;
+    } else if (e == '0' && !is_ascii_digit(at(2))) {
+      pos_ += 2;
+    } else if (e == 'x' || e == 'u') {
+      return code_unit_escape();
+    } else if (kSyntaxChars.find(e) != std::string_view::npos ||
+               (in_class && kClassPunctuators.find(e) != std::string_view::npos)) {
+      value = static_cast<unsigned char>(e);
+      pos_ += 2;
+    } else if (in_class && e == 'b') {
+      value = 0x08;
+      pos_ += 2;
+    } else {
+      invalid(std::string("invalid escape '\\") + e + "'");
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  // "\xHH", "\uHHHH" (a surrogate pair of two such escapes is one code point) or "\u{H...}".
+  std::optional<char32_t> code_unit_escape() {
+    const auto hex = [&](size_t start, size_t digits) -> std::optional<char32_t> {
+      char32_t value = 0;
+      for (size_t i = start; i < start + digits; ++i) {
+        if (i >= in_.size() || !is_ascii_hex_digit(in_[i])) return std::nullopt;
+        value = std::min<char32_t>(
+            value * 16 + static_cast<char32_t>(url_detail::hex_value(in_[i])), 0x110000);
+      }
+      return value;
+    };
+    std::optional<char32_t> value;
+    if (at(1) == 'x') {
+      value = hex(pos_ + 2, 2);
+      if (value) pos_ += 4;
+    } else if (at(2) == '{') {
+      const size_t close = in_.find('}', pos_ + 3);
+      const size_t digits = close == std::string_view::npos ? 0 : close - pos_ - 3;
+      if (digits > 0) value = hex(pos_ + 3, digits);
+      if (value && *value > 0x10FFFF) value.reset();
+      if (value) pos_ = close + 1;
+    } else {
+      value = hex(pos_ + 2, 4);
+      if (value) pos_ += 6;
+      if (value && *value >= 0xD800 && *value <= 0xDBFF && looking_at("\\u")) {
+        const auto trail = hex(pos_ + 2, 4);
+        if (trail && *trail >= 0xDC00 && *trail <= 0xDFFF) {
+          value = 0x10000 + ((*value - 0xD800) << 10) + (*trail - 0xDC00);
+          pos_ += 6;
+        }
+      }
+    }
+    if (!value) invalid("malformed escape");
+    return value;
+  }
+
+  // "[...]" at the position, with its nested classes and set operations.
+  ClassSet character_class(size_t depth) {
+    ClassSet result;
+    if (depth == kMaxClassDepth) {
+      invalid("classes nested too deeply");
+      return result;
+    }
+    ++pos_;
+    const bool negated = at(0) == '^';
+    if (negated) ++pos_;
+    char operation = 0;  // '&' or '-' once known
+    size_t items = 0;
+    bool last_was_range = false;
+    while (error_.empty()) {
+      if (pos_ == in_.size()) {
+        invalid("unterminated character class");
+        break;
+      }
+      if (at(0) == ']') {
+        ++pos_;
+        break;
+      }
+      char op = 0;
+      if ((looking_at("&&") || looking_at("--"))) {
+        op = at(0);
+        if (items == 0 || last_was_range || (operation == 0 && items > 1) ||
+            (operation != 0 && operation != op)) {
+          invalid("malformed class set operation");
+          break;
+        }
+        operation = op;
+        pos_ += 2;
+        if (at(0) == '&' || at(0) == ']') {
+          invalid("malformed class set operation");
+          break;
+        }
+      } else if (operation != 0) {
+        invalid("malformed class set operation");
+        break;
+      }
+      bool range = false;
+      ClassSet operand = class_operand(depth, op == 0, range);
+      if (!error_.empty()) break;
+      last_was_range = range;
+      if (items == 0 || op == 0) {
+        result.set.addAll(operand.set);
+        result.may_contain_strings = result.may_contain_strings || operand.may_contain_strings;
+      } else if (op == '&') {
+        result.set.retainAll(operand.set);
+        result.may_contain_strings = result.may_contain_strings && operand.may_contain_strings;
+      } else {
+        result.set.removeAll(operand.set);
+      }
+      ++items;
+    }
+    if (operation != 0 && last_was_range) invalid("malformed class set operation");
+    if (negated) {
+      if (result.may_contain_strings) invalid("negated class that may contain strings");
+      result.set.complement();
+      result.set.removeAllStrings();
+    }
+    return result;
+  }
+
+  // One operand of a class; a range "a-b" only where `range_allowed`.
+  ClassSet class_operand(size_t depth, bool range_allowed, bool& range) {
+    ClassSet operand;
+    if (at(0) == '[') return character_class(depth + 1);
+    if (at(0) == '\\' && std::string_view("dDsSwW").find(at(1)) != std::string_view::npos) {
+      operand.set = class_escape_set(at(1));
+      pos_ += 2;
+    } else if (at(0) == '\\' && (at(1) == 'p' || at(1) == 'P')) {
+      if (auto property = property_escape()) {
+        operand.set = std::move(property->set);
+        operand.may_contain_strings = property->has_strings;
+      }
+    } else if (looking_at("\\q{")) {
+      string_disjunction(operand);
+    } else {
+      const auto first = class_character();
+      if (!first) return operand;
+      char32_t last = *first;
+      if (at(0) == '-' && at(1) != '-' && range_allowed) {
+        ++pos_;
+        const auto end = class_character();
+        if (!end) return operand;
+        if (*end < *first) {
+          invalid("range out of order in a character class");
+          return operand;
+        }
+        last = *end;
+        range = true;
+      }
+      operand.set.add(static_cast<UChar32>(*first), static_cast<UChar32>(last));
+    }
+    if (ignore_case_) close_over_case(operand.set);
+    return operand;
+  }
+
+  // "\q{abc|d|}": strings of class characters.
+  void string_disjunction(ClassSet& operand) {
+    pos_ += 3;
+    std::u32string text;
+    const auto finish = [&] {
+      if (text.size() == 1) {
+        operand.set.add(static_cast<UChar32>(text[0]));
+      } else {
+        operand.set.add(icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                                      static_cast<int32_t>(text.size())));
+        operand.may_contain_strings = true;
+      }
+      text.clear();
+    };
+    while (error_.empty()) {
+      if (pos_ == in_.size()) return invalid("unterminated \\q{...}");
+      if (at(0) == '}') {
+        ++pos_;
+        return finish();
+      }
+      if (at(0) == '|') {
+        ++pos_;
+        finish();
+        continue;
+      }
+      if (const auto c = class_character()) text += *c;
+    }
+  }
+
+  // A ClassSetCharacter: a plain character or an escape of one.
+  std::optional<char32_t> class_character() {
+    const char c = at(0);
+    if (c == '\\') return character_escape(true);
+    if (kClassSyntaxChars.find(c) != std::string_view::npos) {
+      invalid(std::string("unescaped '") + c + "' in a character class");
+      return std::nullopt;
+    }
+    if (kDoublePunctuators.find(c) != std::string_view::npos && at(1) == c) {
+      invalid(std::string("reserved '") + c + c + "' in a character class");
+      return std::nullopt;
+    }
+    const CodePoint cp = decode_utf8(in_, pos_);
+    pos_ += cp.length;
+    return cp.value;
+  }
+
+  struct Group {
+    bool assertion = false;
+  };
+
   std::string_view in_;
+  bool ignore_case_;
   size_t pos_ = 0;
   std::string out_;
   std::string error_;
+  Last last_ = Last::kNothing;
+  std::vector<Group> open_;
+  size_t captures_ = 0;
+  size_t max_reference_ = 0;
+  std::map<std::string, size_t> group_numbers_;
 };
 
 }  // namespace
 
-std::expected<std::string, UrlPatternError> to_std_regex(std::string_view regexp) {
-  return Translator(regexp).run();
+std::expected<std::string, UrlPatternError> to_pcre2(std::string_view regexp, bool ignore_case) {
+  return Translator(regexp, ignore_case).run();
 }
 
 }  // namespace platform::urlpattern

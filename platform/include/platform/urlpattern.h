@@ -71,9 +71,9 @@ class UrlPattern {
   static std::expected<UrlPattern, UrlPatternError> compile(const UrlPatternInit& init,
                                                             UrlPatternOptions options = {});
 
-  // A URL that does not parse (or a base that does not) matches nothing. Neither does
-  // one with a component over 4 KiB where that component's pattern needs a regular
-  // expression (groups other than plain "*" wildcards).
+  // A URL that does not parse (or a base that does not) matches nothing. A regular
+  // expression runs within fixed limits of work and memory; a match that would pass
+  // them counts as no match.
   bool test(std::string_view url, std::optional<std::string_view> base = {}) const;
   bool test(const UrlPatternInit& input) const;
   std::optional<UrlPatternMatch> exec(std::string_view url,

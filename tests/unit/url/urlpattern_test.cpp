@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <array>
 #include <fstream>
 #include <map>
@@ -19,7 +21,7 @@ using platform::UrlPatternInit;
 using platform::UrlPatternMatch;
 using platform::UrlPatternOptions;
 
-// Cases the C++ interface cannot express or std::regex cannot run, keyed by index.
+// Cases the C++ interface cannot express, keyed by index.
 const std::map<int, const char*> kSkipped = {
     {213, "a dictionary input with a base URL: exec() takes a base only with a string"},
     {283, "a dictionary pattern with a base URL: compile() takes a base only with a string"},
@@ -284,14 +286,74 @@ TEST(UrlPattern, WildcardCapturesAreGreedy) {
   EXPECT_FALSE(pattern->test(UrlPatternInit{.pathname = "xa"}));
 }
 
-// Wildcard patterns take any length; a regex refuses what would exhaust its stack.
+// Components of any length are matched, with or without a regular expression.
 TEST(UrlPattern, LongComponents) {
   const std::string long_path = "https://x.example/" + std::string(100000, 'a') + "b";
   EXPECT_TRUE(UrlPattern::compile("https://x.example/*b")->test(long_path));
   const auto regex = UrlPattern::compile("https://x.example/:a(a*)b");
-  EXPECT_TRUE(regex->test("https://x.example/" + std::string(4000, 'a') + "b"));
-  EXPECT_FALSE(regex->test(long_path));
-  EXPECT_FALSE(regex->exec(long_path));
+  EXPECT_TRUE(regex->test(long_path));
+  EXPECT_EQ(regex->exec(long_path)->pathname.groups[0].second->size(), 100000u);
+  EXPECT_TRUE(UrlPattern::compile("https://x.example/:x+")
+                  ->test("https://x.example/" + std::string(4097, 'a')));
+}
+
+// Matching keeps its backtracking state off the thread's stack: a 1 MiB stack is enough
+// for long inputs and long patterns.
+TEST(UrlPattern, MatchesOnASmallThreadStack) {
+  std::string segments;
+  for (int i = 0; i < 20000; ++i) segments += "/ab";
+  struct Work {
+    std::string segments;
+    int matched = 0;
+  } work{segments};
+  const auto body = [](void* arg) -> void* {
+    auto& w = *static_cast<Work*>(arg);
+    const auto segments = UrlPattern::compile("https://x.example/:x+");
+    const auto text =
+        UrlPattern::compile(UrlPatternInit{.pathname = "/:x-" + std::string(20000, 'a') + "(b|c)"});
+    const auto nested = UrlPattern::compile(UrlPatternInit{.pathname = "/((?:a|b(?:c|d))+)"});
+    w.matched = segments->test("https://x.example" + w.segments) +
+                text->test(UrlPatternInit{.pathname = "/y-" + std::string(20000, 'a') + "c"}) +
+                nested->test(UrlPatternInit{.pathname = "/" + std::string(100000, 'a') + "bd"});
+    return nullptr;
+  };
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 1 << 20), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, body, &work), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(work.matched, 3);
+}
+
+// Patterns that backtrack without end in a naive engine: each gives its answer at once,
+// and a match that needs more work than the limits allow counts as no match.
+TEST(UrlPattern, BoundedMatching) {
+  const std::string as(3000, 'a');
+  const struct {
+    UrlPatternInit pattern;
+    UrlPatternInit input;
+    bool matches;
+  } cases[] = {
+      {{.hostname = "desk.**korvane.example"},
+       {.hostname = "desk." + as + "korvane.example"},
+       true},
+      {{.hostname = "desk.**korvane.example"},
+       {.hostname = "desk." + as + "korvane.exampl"},
+       false},
+      {{.pathname = "**/foo/:b\\*ar(.*)"}, {.pathname = as + "/foo/b*ar" + as}, true},
+      {{.pathname = "**/foo/:b\\*ar(.*)"}, {.pathname = as + "/foo/b*a" + as}, false},
+      {{.pathname = "/(.*)*"}, {.pathname = "/" + as + "/" + as}, true},
+      {{.pathname = "/**/x"}, {.pathname = "/" + std::string(3000, '/') + "y"}, false},
+      // Exponential in any backtracking engine: refused once the limit is reached.
+      {{.pathname = "/((?:a|aa)*)c"}, {.pathname = "/" + std::string(60, 'a') + "bc"}, false},
+  };
+  for (const auto& c : cases) {
+    const auto pattern = UrlPattern::compile(c.pattern);
+    ASSERT_TRUE(pattern) << pattern.error().message;
+    EXPECT_EQ(pattern->test(c.input), c.matches) << pattern->hostname() << pattern->pathname();
+  }
 }
 
 TEST(UrlPattern, IgnoreCaseWithoutRegex) {
@@ -308,20 +370,44 @@ TEST(UrlPattern, RegexpGroups) {
   EXPECT_TRUE(UrlPattern::compile("https://desk.korvane.example/(\\d+)")->has_regexp_groups());
 }
 
-// Regexp syntax of the "v" flag that std::regex reads differently or not at all.
+// Regexp syntax of the "v" flag: what it means, what it accepts and what it refuses.
 TEST(UrlPattern, RegexpDialect) {
   const struct {
     const char* pathname;
     const char* input;
     bool matches;
   } cases[] = {
-      {"/([[a-c][x-z]])", "/y", true},  {"/([[a-c][x-z]])", "/m", false},
-      {"/([^[a-c]])", "/d", true},      {"/([^[a-c]])", "/b", false},
-      {"/([\\w--[a-z]])", "/Q", true},  {"/([\\w--[a-z]])", "/q", false},
-      {"/([\\w&&\\d])", "/7", true},    {"/([\\w&&\\d])", "/x", false},
-      {"/(\\u0041\\x42)", "/AB", true}, {"/([^])", "/%", true},
-      {"/a([])", "/a", false},          {"/(a{2,3})", "/aaa", true},
+      {"/([[a-c][x-z]])", "/y", true},
+      {"/([[a-c][x-z]])", "/m", false},
+      {"/([^[a-c]])", "/d", true},
+      {"/([^[a-c]])", "/b", false},
+      {"/([\\w--[a-z]])", "/Q", true},
+      {"/([\\w--[a-z]])", "/q", false},
+      {"/([\\w&&\\d])", "/7", true},
+      {"/([\\w&&\\d])", "/x", false},
+      {"/([[a-z]&&[^aeiou]])", "/b", true},
+      {"/([[a-z]&&[^aeiou]])", "/e", false},
+      {"/(\\u0041\\x42\\u{43})", "/ABC", true},
+      {"/([^])", "/%", true},
+      {"/a([])", "/a", false},
+      {"/a([]*)", "/a", true},
+      {"/(a{2,3})", "/aaa", true},
+      {"/(a{2,3})", "/aaaa", false},
       {"/((?<n>a)\\2)", "/aa", true},
+      {"/((?<n>a)\\k<n>)", "/aa", true},
+      {"/(\\1a)", "/a", true},  // a reference to its own group matches empty
+      {"/(\\p{Lu}+)", "/ABC", true},
+      {"/(\\p{Lu}+)", "/AbC", false},
+      {"/(\\P{L})", "/1", true},
+      {"/(\\p{Script=Latin}+)", "/abc", true},
+      {"/(\\p{ASCII_Hex_Digit}+)", "/c0ffee", true},
+      {"/([\\q{abc|d}]+)", "/abcdabc", true},
+      {"/([\\q{abc|d}]+)", "/ab", false},
+      {"/((?<=a)b)", "/b", false},
+      {"/a((?<=a)b)", "/ab", true},
+      {"/a((?<!a)b)", "/ab", false},
+      {"/(.)", "/%0A", false},
+      {"/(\\s)", "/%09", false},
   };
   for (const auto& c : cases) {
     const auto pattern = UrlPattern::compile(UrlPatternInit{.pathname = c.pathname});
@@ -329,10 +415,49 @@ TEST(UrlPattern, RegexpDialect) {
     EXPECT_EQ(pattern->test(UrlPatternInit{.pathname = c.input}), c.matches)
         << c.pathname << " ~ " << c.input;
   }
-  for (const char* invalid :
-       {"/(a])", "/([a-)", "/([a&&b--c])", "/([/])", "/(\\-)", "/(a{)", "/(a{,2})"}) {
+  for (const char* invalid : {
+           "/(a])",
+           "/([a-)",
+           "/([a&&b--c])",
+           "/([/])",
+           "/(\\-)",
+           "/(a{)",
+           "/(a{,2})",
+           "/(a+*)",
+           "/(a{2}{3})",
+           "/(a{3,2})",
+           "/([::1])",
+           "/([a-z&&b])",
+           "/([a&&&b])",
+           "/([ab&&c])",
+           "/([a-])",
+           "/(\\01)",
+           "/(\\2)",
+           "/(\\k<x>)",
+           "/(\\c)",
+           "/(\\u{110000})",
+           "/((?=a)*)",
+           "/((?<=a)+b)",
+           "/(\\p{Lowercase_Letter=x})",
+           "/(\\p{lu})",
+           "/(\\p{Greek})",
+           "/(\\P{RGI_Emoji})",
+           "/([^\\q{ab}])",
+           "/((?<a>x)(?<a>y))",
+           "/((?i:a))",
+       }) {
     EXPECT_FALSE(UrlPattern::compile(UrlPatternInit{.pathname = invalid})) << invalid;
   }
+}
+
+// A NUL before a group is text of its own in a component without a prefix code point.
+TEST(UrlPattern, NulIsNoPrefix) {
+  const auto pattern = UrlPattern::compile(UrlPatternInit{.username = std::string("\0:x?", 4)});
+  ASSERT_TRUE(pattern) << pattern.error().message;
+  EXPECT_EQ(pattern->username(), "%00:x?");
+  EXPECT_FALSE(pattern->test(UrlPatternInit{.username = ""}));
+  EXPECT_TRUE(pattern->test(UrlPatternInit{.username = std::string(1, '\0')}));
+  EXPECT_TRUE(pattern->test(UrlPatternInit{.username = std::string("\0me", 3)}));
 }
 
 TEST(UrlPattern, ErrorsSayWhatAndWhere) {
@@ -352,12 +477,11 @@ TEST(UrlPattern, ErrorsSayWhatAndWhere) {
        "invalid pattern: '/relative' is relative and has no base URL"},
       {UrlPattern::compile("/relative", "not a url"), "invalid base URL 'not a url'"},
       {UrlPattern::compile("https://example.com/(\\q)"),
-       "invalid pathname pattern: invalid regular expression '\\q': invalid escape '\\q'"},
-      {UrlPattern::compile("https://example.com/((?<=a)b)"),
-       "invalid pathname pattern: unsupported regular expression '(?<=a)b': lookbehind"},
-      {UrlPattern::compile("https://example.com/(\\p{L})"),
-       "invalid pathname pattern: unsupported regular expression '\\p{L}': Unicode property "
-       "escape"},
+       "invalid pathname pattern: invalid regular expression '^(?:\\/(\\q))$': invalid escape "
+       "'\\q'"},
+      {UrlPattern::compile("https://example.com/((?<=a+)b)"),
+       "invalid pathname pattern: unsupported regular expression '^(?:\\/((?<=a+)b))$': "
+       "lookbehind assertion is not fixed length"},
   };
   for (const auto& c : cases) {
     ASSERT_FALSE(c.result) << c.message;
