@@ -16,6 +16,8 @@ class GlobParser {
   explicit GlobParser(std::string_view pattern) : pattern_(pattern) {}
 
   bool done() const { return pos_ == pattern_.size(); }
+  // Whether the pattern goes on `ahead` bytes past the position (a NUL byte counts).
+  bool has(size_t ahead) const { return pos_ + ahead < pattern_.size(); }
   char peek(size_t ahead = 0) const {
     return pos_ + ahead < pattern_.size() ? pattern_[pos_ + ahead] : 0;
   }
@@ -65,7 +67,7 @@ std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
         const auto low = parser.character();
         if (!low) return std::unexpected(low.error());
         char32_t high = *low;
-        if (parser.peek() == '-' && parser.peek(1) != ']' && parser.peek(1) != 0) {
+        if (parser.peek() == '-' && parser.has(1) && parser.peek(1) != ']') {
           parser.skip();
           const size_t range_end = parser.pos();
           const auto last = parser.character();

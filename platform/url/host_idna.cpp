@@ -5,6 +5,7 @@
 
 #include "host.h"
 #include "platform/url.h"
+#include "punycode.h"
 #include "url_text.h"
 
 namespace platform::url_detail {
@@ -34,6 +35,44 @@ bool is_forbidden_domain_code_point(unsigned char c) {
   return is_forbidden_host_code_point(c) || c == '%' || c < 0x20 || c == 0x7F;
 }
 
+// Runs one ICU conversion into `out`, growing it once if it is too small.
+template <typename Convert>
+UErrorCode convert(Convert convert_into, std::string_view domain, std::string& out,
+                   UIDNAInfo& info) {
+  out.resize(domain.size() * 2 + 16);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    info = UIDNA_INFO_INITIALIZER;
+    const int32_t length =
+        convert_into(domain.data(), static_cast<int32_t>(domain.size()), out.data(),
+                     static_cast<int32_t>(out.size()), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.resize(static_cast<size_t>(length));
+      continue;
+    }
+    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
+    return status;
+  }
+  return U_BUFFER_OVERFLOW_ERROR;
+}
+
+// ICU encodes no label of more than 1,000 code points. Without DNS length checks there is
+// no such limit: the labels come from ICU's ToUnicode (the same mapping and checks) and
+// are encoded here.
+void encode_long_labels(std::string& domain) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t dot = domain.find('.', start);
+    const std::string_view label =
+        std::string_view(domain).substr(start, dot == std::string::npos ? dot : dot - start);
+    out += is_ascii(label) ? std::string(label) : "xn--" + punycode_encode(label);
+    if (dot == std::string::npos) break;
+    out += '.';
+    start = dot + 1;
+  }
+  domain = std::move(out);
+}
+
 HostStatus run_uts46(std::string_view domain, bool be_strict, std::string& out) {
   static const IdnaPtr lax = open_idna(false);
   static const IdnaPtr strict = open_idna(true);
@@ -41,24 +80,23 @@ HostStatus run_uts46(std::string_view domain, bool be_strict, std::string& out) 
   if (idna == nullptr) return std::unexpected("IDNA is unavailable");
   if (domain.size() > INT32_MAX / 2) return std::unexpected("invalid domain: too long");
 
-  out.resize(domain.size() * 2 + 16);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode status = U_ZERO_ERROR;
-    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    const int32_t length =
-        uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()), out.data(),
-                               static_cast<int32_t>(out.size()), &info, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-      out.resize(static_cast<size_t>(length));
-      continue;
-    }
-    if (U_FAILURE(status)) return std::unexpected("invalid domain");
-    out.resize(static_cast<size_t>(length));
-    const uint32_t errors = be_strict ? info.errors : info.errors & ~kLaxIgnoredErrors;
-    if (errors != 0) return std::unexpected("invalid domain: not a valid internationalised name");
-    return {};
-  }
-  return std::unexpected("invalid domain");
+  const auto to_ascii = [idna](const char* in, int32_t length, char* dest, int32_t capacity,
+                               UIDNAInfo* info, UErrorCode* status) {
+    return uidna_nameToASCII_UTF8(idna, in, length, dest, capacity, info, status);
+  };
+  const auto to_unicode = [idna](const char* in, int32_t length, char* dest, int32_t capacity,
+                                 UIDNAInfo* info, UErrorCode* status) {
+    return uidna_nameToUnicodeUTF8(idna, in, length, dest, capacity, info, status);
+  };
+  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+  UErrorCode status = convert(to_ascii, domain, out, info);
+  const bool long_label = status == U_INPUT_TOO_LONG_ERROR && !be_strict;
+  if (long_label) status = convert(to_unicode, domain, out, info);
+  if (U_FAILURE(status)) return std::unexpected("invalid domain");
+  const uint32_t errors = be_strict ? info.errors : info.errors & ~kLaxIgnoredErrors;
+  if (errors != 0) return std::unexpected("invalid domain: not a valid internationalised name");
+  if (long_label) encode_long_labels(out);
+  return {};
 }
 
 }  // namespace

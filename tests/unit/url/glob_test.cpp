@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -60,15 +61,20 @@ TEST(Glob, Matches) {
 }
 
 TEST(Glob, Errors) {
+  using namespace std::string_view_literals;
   const struct {
-    const char* pattern;
+    std::string_view pattern;
     size_t position;
     const char* message;
   } cases[] = {
-      {"ab[cd", 2, "unclosed '['"},    {"[", 0, "unclosed '['"},
-      {"[]", 0, "unclosed '['"},       {"[!", 0, "unclosed '['"},
-      {"abc\\", 3, "dangling escape"}, {"[a\\", 2, "dangling escape"},
+      {"ab[cd", 2, "unclosed '['"},
+      {"[", 0, "unclosed '['"},
+      {"[]", 0, "unclosed '['"},
+      {"[!", 0, "unclosed '['"},
+      {"abc\\", 3, "dangling escape"},
+      {"[a\\", 2, "dangling escape"},
       {"[z-a]", 3, "reversed range"},
+      {"[A-\0]"sv, 3, "reversed range"},  // a NUL ends the range, not the pattern
   };
   for (const auto& c : cases) {
     const auto glob = Glob::compile(c.pattern);
