@@ -9,26 +9,43 @@ struct MatchDataFree {
 struct MatchContextFree {
   void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
 };
+struct JitStackFree {
+  void operator()(pcre2_jit_stack* stack) const { pcre2_jit_stack_free(stack); }
+};
 
-// One context with the limits for every match; matching only reads it.
+// The JIT's stack is its own memory, reserved up to this size and used as it grows.
+constexpr size_t kJitStackStart = 32 * 1024;
+constexpr size_t kJitStackMax = 8 * 1024 * 1024;
+
+// Each thread matches with a context of the limits and a JIT stack of its own.
+struct ThreadMatching {
+  std::unique_ptr<pcre2_match_context, MatchContextFree> context{
+      pcre2_match_context_create(nullptr)};
+  std::unique_ptr<pcre2_jit_stack, JitStackFree> jit_stack{
+      pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)};
+
+  ThreadMatching() {
+    if (!context) return;
+    pcre2_set_match_limit(context.get(), kMatchLimit);
+    pcre2_set_depth_limit(context.get(), kDepthLimit);
+    pcre2_set_heap_limit(context.get(), kHeapLimitKiB);
+    // Without a stack of its own the JIT takes 32 KiB of the thread's stack.
+    if (jit_stack) pcre2_jit_stack_assign(context.get(), nullptr, jit_stack.get());
+  }
+};
+
 pcre2_match_context* limits() {
-  static const std::unique_ptr<pcre2_match_context, MatchContextFree> context = [] {
-    std::unique_ptr<pcre2_match_context, MatchContextFree> c(pcre2_match_context_create(nullptr));
-    if (c) {
-      pcre2_set_match_limit(c.get(), kMatchLimit);
-      pcre2_set_depth_limit(c.get(), kDepthLimit);
-      pcre2_set_heap_limit(c.get(), kHeapLimitKiB);
-    }
-    return c;
-  }();
-  return context.get();
+  thread_local ThreadMatching matching;
+  return matching.context.get();
 }
 
 }  // namespace
 
 std::expected<BoundedRegex, std::string> BoundedRegex::compile(std::string_view pattern,
                                                                bool ignore_case) {
-  uint32_t options = PCRE2_UTF | PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_BACKSLASH_C;
+  // Anchored when compiled: the JIT does not run a pattern anchored only by the match call.
+  uint32_t options =
+      PCRE2_UTF | PCRE2_ANCHORED | PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_BACKSLASH_C;
   if (ignore_case) options |= PCRE2_CASELESS;
   int error = 0;
   PCRE2_SIZE offset = 0;
@@ -53,10 +70,10 @@ bool BoundedRegex::match(std::string_view input,
   if (!data) return false;
   const auto run = [&](uint32_t options) {
     return pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(input.data()), input.size(), 0,
-                       options | PCRE2_ANCHORED, data.get(), context);
+                       options, data.get(), context);
   };
   int rc = run(0);
-  // The JIT's stack is small and fixed; the interpreter keeps its state on the heap.
+  // Past the JIT's stack the interpreter goes on, with its state on the heap.
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = run(PCRE2_NO_JIT);
   if (rc < 0) return false;
   if (groups) {
