@@ -57,6 +57,23 @@ void BM_UrlPatternCompile(benchmark::State& state) {
 }
 BENCHMARK(BM_UrlPatternCompile);
 
+void BM_UrlPatternCompileWithRegex(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        platform::UrlPattern::compile("https://desk.korvane.example/app/:section/:id(\\d+)"));
+  }
+}
+BENCHMARK(BM_UrlPatternCompileWithRegex);
+
+// A match that backtracks exponentially: it ends at the work limit, as no match.
+void BM_UrlPatternBacktrackingLimit(benchmark::State& state) {
+  const auto pattern =
+      platform::UrlPattern::compile(platform::UrlPatternInit{.pathname = "/((?:a|aa)*)c"});
+  const platform::UrlPatternInit input{.pathname = "/" + std::string(60, 'a') + "bc"};
+  for (auto _ : state) benchmark::DoNotOptimize(pattern->test(input));
+}
+BENCHMARK(BM_UrlPatternBacktrackingLimit)->Unit(benchmark::kMillisecond);
+
 void BM_GlobMatch(benchmark::State& state) {
   const auto glob = platform::Glob::compile("/home/*/.local/share/korvane/**/*.json");
   const std::string path = "/home/user/.local/share/korvane/cache/v1/settings.json";
