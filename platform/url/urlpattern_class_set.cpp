@@ -176,7 +176,6 @@ icu::UnicodeSet class_escape_set(char escape) {
       set = ranges({{'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}});
       break;
   }
-  if (escape >= 'A' && escape <= 'Z') set.complement();
   return set;
 }
 

@@ -10,7 +10,8 @@
 
 namespace platform::urlpattern {
 
-// The set of "\d", "\D", "\s", "\S", "\w" or "\W" (`escape` is the letter), or of ".".
+// The set of "\d", "\s" or "\w" (`escape` is the letter, in either case: the complement
+// of an upper-case escape is the caller's), or of ".".
 icu::UnicodeSet class_escape_set(char escape);
 icu::UnicodeSet dot_set();
 

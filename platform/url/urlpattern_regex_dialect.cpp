@@ -98,7 +98,7 @@ class Translator {
         return;
       case '.':
         ++pos_;
-        return atom(set_text(dot_set()));
+        return atom(set_to_pcre2(dot_set()));
       case '(':
         return open_group();
       case ')':
@@ -131,9 +131,12 @@ class Translator {
     last_ = Last::kAtom;
   }
 
-  std::string set_text(icu::UnicodeSet set) {
+  // A set as matching sees it: closed over case under ignore-case matching, which makes
+  // a complement keep out every case of what it leaves out.
+  icu::UnicodeSet leaf_set(icu::UnicodeSet set, bool complement) const {
     if (ignore_case_) close_over_case(set);
-    return set_to_pcre2(set);
+    if (complement) set.complement();
+    return set;
   }
 
   void open_group() {
@@ -227,9 +230,9 @@ class Translator {
       last_ = Last::kAssertion;
     } else if (std::string_view("dDsSwW").find(e) != std::string_view::npos) {
       pos_ += 2;
-      atom(set_text(class_escape_set(e)));
+      atom(set_to_pcre2(leaf_set(class_escape_set(e), e < 'a')));
     } else if (e == 'p' || e == 'P') {
-      if (auto set = property_escape()) atom(set_text(set->set));
+      if (auto set = property_escape()) atom(set_to_pcre2(set->set));
     } else if (e == 'k') {
       if (at(2) != '<') return invalid("malformed named back reference");
       const auto name = group_name(3, '>');
@@ -265,7 +268,7 @@ class Translator {
       return std::nullopt;
     }
     pos_ = close + 1;
-    if (negated) property->set.complement();
+    property->set = leaf_set(std::move(property->set), negated);
     return property;
   }
 
@@ -408,7 +411,7 @@ class Translator {
     ClassSet operand;
     if (at(0) == '[') return character_class(depth + 1);
     if (at(0) == '\\' && std::string_view("dDsSwW").find(at(1)) != std::string_view::npos) {
-      operand.set = class_escape_set(at(1));
+      operand.set = leaf_set(class_escape_set(at(1)), at(1) < 'a');
       pos_ += 2;
     } else if (at(0) == '\\' && (at(1) == 'p' || at(1) == 'P')) {
       if (auto property = property_escape()) {
@@ -417,6 +420,7 @@ class Translator {
       }
     } else if (looking_at("\\q{")) {
       string_disjunction(operand);
+      operand.set = leaf_set(std::move(operand.set), false);
     } else {
       const auto first = class_character();
       if (!first) return operand;
@@ -432,9 +436,9 @@ class Translator {
         last = *end;
         range = true;
       }
-      operand.set.add(static_cast<UChar32>(*first), static_cast<UChar32>(last));
+      operand.set = leaf_set(
+          icu::UnicodeSet(static_cast<UChar32>(*first), static_cast<UChar32>(last)), false);
     }
-    if (ignore_case_) close_over_case(operand.set);
     return operand;
   }
 

@@ -415,6 +415,28 @@ TEST(UrlPattern, RegexpDialect) {
     EXPECT_EQ(pattern->test(UrlPatternInit{.pathname = c.input}), c.matches)
         << c.pathname << " ~ " << c.input;
   }
+  // Under ignore-case matching a complement leaves out every case of what it excludes.
+  const struct {
+    const char* pathname;
+    const char* input;
+    bool matches;
+  } ignoring_case[] = {
+      {"/([^a])", "/A", false},
+      {"/([^a])", "/b", true},
+      {"/(\\P{Lu})", "/a", false},
+      {"/(\\P{Lu})", "/1", true},
+      {"/([[a-z]--[aeiou]])", "/E", false},
+      {"/([[a-z]--[aeiou]])", "/B", true},
+      {"/(\\W)", "/K", false},
+      {"/(\\u{4b})", "/k", true},
+  };
+  for (const auto& c : ignoring_case) {
+    const auto pattern = UrlPattern::compile(UrlPatternInit{.pathname = c.pathname},
+                                             UrlPatternOptions{.ignore_case = true});
+    ASSERT_TRUE(pattern) << c.pathname << ": " << pattern.error().message;
+    EXPECT_EQ(pattern->test(UrlPatternInit{.pathname = c.input}), c.matches)
+        << c.pathname << " ~ " << c.input << " ignoring case";
+  }
   for (const char* invalid : {
            "/(a])",
            "/([a-)",
