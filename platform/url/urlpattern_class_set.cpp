@@ -183,7 +183,7 @@ icu::UnicodeSet dot_set() {
   return ranges({{'\n', '\n'}, {'\r', '\r'}, {0x2028, 0x2029}}).complement();
 }
 
-std::optional<PropertySet> property_set(std::string_view name) {
+std::optional<PropertySet> property_set(std::string_view name, bool strings_allowed) {
   const size_t equals = name.find('=');
   if (equals != std::string_view::npos) {
     const std::string_view key = name.substr(0, equals);
@@ -202,6 +202,7 @@ std::optional<PropertySet> property_set(std::string_view name) {
   if (auto v = exact_value(UCHAR_GENERAL_CATEGORY_MASK, name))
     return PropertySet{int_property_set(UCHAR_GENERAL_CATEGORY_MASK, *v), false};
   if (auto set = binary_property_set(name)) return PropertySet{std::move(*set), false};
+  if (!strings_allowed) return std::nullopt;
   if (auto set = string_property_set(name)) return PropertySet{std::move(*set), true};
   return std::nullopt;
 }
@@ -223,7 +224,7 @@ std::string code_point_to_pcre2(char32_t c) {
   return out;
 }
 
-std::string set_to_pcre2(const icu::UnicodeSet& set) {
+std::string set_to_pcre2(const icu::UnicodeSet& set, bool closed_over_case) {
   std::vector<std::u32string> strings;
   std::string code_points;
   icu::UnicodeSetIterator it(set);
@@ -251,7 +252,10 @@ std::string set_to_pcre2(const icu::UnicodeSet& set) {
   }
   std::ranges::stable_sort(strings,
                            [](const auto& a, const auto& b) { return a.size() > b.size(); });
-  const std::string one_code_point = code_points.empty() ? "(?!)" : "[" + code_points + "]";
+  // PCRE2 would close a large class over case again, at great cost.
+  const std::string one_code_point = code_points.empty() ? "(?!)"
+                                     : closed_over_case  ? "(?-i:[" + code_points + "])"
+                                                         : "[" + code_points + "]";
   if (strings.empty()) return code_points.empty() ? "(?:(?!))" : one_code_point;
   std::string out = "(?:";
   for (const auto& text : strings) {

@@ -21,16 +21,18 @@ struct PropertySet {
 };
 
 // The set of "\p{<name>}", where `name` is "Value", "Property=Value" or a binary property
-// exactly as ECMAScript spells them; nothing for a name it does not know.
-std::optional<PropertySet> property_set(std::string_view name);
+// exactly as ECMAScript spells them; nothing for a name it does not know, or for a
+// property of strings unless `strings_allowed`.
+std::optional<PropertySet> property_set(std::string_view name, bool strings_allowed);
 
 // Under ignore-case matching every set is closed over case before it is combined, so that
 // complements and differences keep whole case classes together.
 void close_over_case(icu::UnicodeSet& set);
 
 // PCRE2 text that matches one element of `set`: its longest strings first, then one of
-// its code points.
-std::string set_to_pcre2(const icu::UnicodeSet& set);
+// its code points. A set closed over case is matched as it stands, even where the
+// expression ignores case.
+std::string set_to_pcre2(const icu::UnicodeSet& set, bool closed_over_case);
 
 // PCRE2 text that matches exactly `c`.
 std::string code_point_to_pcre2(char32_t c);

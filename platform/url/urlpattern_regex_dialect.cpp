@@ -98,7 +98,7 @@ class Translator {
         return;
       case '.':
         ++pos_;
-        return atom(set_to_pcre2(dot_set()));
+        return atom(set_to_pcre2(dot_set(), ignore_case_));
       case '(':
         return open_group();
       case ')':
@@ -110,7 +110,7 @@ class Translator {
         return quantifier();
       case '[': {
         ClassSet set = character_class(0);
-        if (error_.empty()) atom(set_to_pcre2(set.set));
+        if (error_.empty()) atom(set_to_pcre2(set.set, ignore_case_));
         return;
       }
       case ']':
@@ -230,9 +230,9 @@ class Translator {
       last_ = Last::kAssertion;
     } else if (std::string_view("dDsSwW").find(e) != std::string_view::npos) {
       pos_ += 2;
-      atom(set_to_pcre2(leaf_set(class_escape_set(e), e < 'a')));
+      atom(set_to_pcre2(leaf_set(class_escape_set(e), e < 'a'), ignore_case_));
     } else if (e == 'p' || e == 'P') {
-      if (auto set = property_escape()) atom(set_to_pcre2(set->set));
+      if (auto set = property_escape()) atom(set_to_pcre2(set->set, ignore_case_));
     } else if (e == 'k') {
       if (at(2) != '<') return invalid("malformed named back reference");
       const auto name = group_name(3, '>');
@@ -262,8 +262,8 @@ class Translator {
       return std::nullopt;
     }
     const std::string_view name = in_.substr(pos_ + 3, close - pos_ - 3);
-    auto property = property_set(name);
-    if (!property || (negated && property->has_strings)) {
+    auto property = property_set(name, !negated);
+    if (!property) {
       invalid("unknown property '" + std::string(name) + "'");
       return std::nullopt;
     }
