@@ -305,6 +305,7 @@ TEST(UrlPattern, MatchesOnASmallThreadStack) {
   struct Work {
     std::string segments;
     int matched = 0;
+    bool refused = false;
   } work{segments};
   const auto body = [](void* arg) -> void* {
     auto& w = *static_cast<Work*>(arg);
@@ -312,6 +313,10 @@ TEST(UrlPattern, MatchesOnASmallThreadStack) {
     const auto text =
         UrlPattern::compile(UrlPatternInit{.pathname = "/:x-" + std::string(20000, 'a') + "(b|c)"});
     const auto nested = UrlPattern::compile(UrlPatternInit{.pathname = "/((?:a|b(?:c|d))+)"});
+    // Too long for one compiled expression: refused with a message.
+    const auto huge =
+        UrlPattern::compile(UrlPatternInit{.pathname = "/:x-" + std::string(100000, 'a')});
+    w.refused = !huge && huge.error().message.ends_with("regular expression is too large");
     w.matched = segments->test("https://x.example" + w.segments) +
                 text->test(UrlPatternInit{.pathname = "/y-" + std::string(20000, 'a') + "c"}) +
                 nested->test(UrlPatternInit{.pathname = "/" + std::string(100000, 'a') + "bd"});
@@ -325,6 +330,7 @@ TEST(UrlPattern, MatchesOnASmallThreadStack) {
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
   EXPECT_EQ(work.matched, 3);
+  EXPECT_TRUE(work.refused);
 }
 
 // Patterns that backtrack without end in a naive engine: each gives its answer at once,
