@@ -2,6 +2,7 @@
 
 #include "lib.h"
 #include "platform/uuid.h"
+#include "web_address.h"
 
 namespace kv_desktop_lib {
 namespace {
@@ -35,11 +36,12 @@ void toggle_devtools(const AppHandle& app) {
   }
 }
 
-// Opens a window on the address that a page last reported, or on the fallback address.
+// Opens a window on the address that a page last reported, or on the fallback address; an
+// address that is not an http or https URL opens nothing.
 void open_new_window(const AppHandle& app) {
   std::string address = app.state<CurrentUrl>().read().value_or(std::string(FALLBACK_URL));
   std::string label = "view-" + platform::new_uuid_v4();
-  auto url = platform::Url::parse(address);
+  auto url = web_address(address);
   if (!url) return;
   (void)platform::WindowBuilder(app, std::move(label), platform::ExternalUrl{std::move(*url)})
       .title("Korvane")

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "opener_launch.h"
-
 namespace platform {
 namespace {
 
@@ -23,6 +21,19 @@ struct GFree {
 };
 
 constexpr int kTimeoutMs = 5000;
+
+// C0 controls, DEL and the C1 controls (U+0080 to U+009F, 0xC2 0x80-0x9F in UTF-8).
+bool has_control_character(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
 
 Result<void> show_items(const std::filesystem::path& item) {
   GError* raw = nullptr;
@@ -45,9 +56,26 @@ Result<void> show_items(const std::filesystem::path& item) {
 
 }  // namespace
 
-Result<void> reveal_in_file_manager(const std::filesystem::path& item) {
-  if (show_items(item)) return {};
-  return open_with_default_handler(item.parent_path().string());
+Result<RevealItem> reveal_item(std::string_view text) {
+  if (has_control_character(text)) return fail("the path holds a control character");
+  const std::filesystem::path given(text);
+  std::error_code error;
+  if (!given.is_absolute() || !std::filesystem::exists(given, error)) {
+    return fail("no such file or folder: " + given.string());
+  }
+  // "/a/b/" and "/a/b/." name the folder b, which "/a" holds.
+  auto item = given.lexically_normal();
+  if (!item.has_filename() && item != item.root_path()) item = item.parent_path();
+  auto folder = item.parent_path();
+  if (!std::filesystem::is_directory(folder, error)) {
+    return fail("no folder holds " + given.string());
+  }
+  return RevealItem{std::move(item), std::move(folder)};
+}
+
+void reveal_in_file_manager(const RevealItem& item, const LaunchStarted& started) {
+  if (show_items(item.item)) return started({});
+  run_default_handler(item.folder.string(), started);
 }
 
 }  // namespace platform
