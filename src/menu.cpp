@@ -2,7 +2,6 @@
 
 #include "lib.h"
 #include "platform/uuid.h"
-#include "web_address.h"
 
 namespace kv_desktop_lib {
 namespace {
@@ -34,6 +33,13 @@ void toggle_devtools(const AppHandle& app) {
   } else {
     (void)main->open_devtools();
   }
+}
+
+// `text` as a URL when it is an http or https one; none for file:, data:, javascript:, ...
+std::optional<platform::Url> web_address(std::string_view text) {
+  auto url = platform::Url::parse(text);
+  if (!url || (url->scheme() != "http" && url->scheme() != "https")) return std::nullopt;
+  return std::move(*url);
 }
 
 // Opens a window on the address that a page last reported, or on the fallback address; an

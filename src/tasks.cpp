@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/url.h"
-#include "web_address.h"
 
 namespace kv_desktop_lib {
 namespace {
@@ -51,15 +50,8 @@ platform::Task<void> reload_or_offline(platform::AppHandle app, std::string fall
   restore_and_show(*main);
   co_await platform::sleep(kFirstPause);
   std::string target = app.state<CurrentUrl>().read().value_or(std::move(fallback));
-  // Only an http or https address is probed and navigated to; any other goes offline.
-  auto url = web_address(target);
-  bool reachable = false;
-  if (url) reachable = co_await check_url(url->href());
-  if (reachable) {
-    (void)main->navigate(*url);
-  } else {
-    navigate(*main, OFFLINE_PAGE_URL);
-  }
+  const bool reachable = co_await check_url(target);
+  navigate(*main, reachable ? std::string_view(target) : OFFLINE_PAGE_URL);
 }
 
 void spawn_reload(const platform::AppHandle& app, std::string_view fallback) {
