@@ -3,6 +3,7 @@
   /page              a plain page to start downloads from
   /file/NAME?body=B  200 with B as an attachment named NAME
   /cut/NAME          announces 100000 bytes, sends 5000 and closes
+  /cut10/NAME        the same as an HTTP/1.0 answer, whose end the engine does not check
   /hold/NAME         sends 5000 bytes of an unknown length, then waits for the client to go
   /frame/NAME?body=B a page whose frame loads /file/NAME?body=B
 """
@@ -39,7 +40,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "file":
             self.attachment(name, len(body))
             self.wfile.write(body)
-        elif kind == "cut":
+        elif kind in ("cut", "cut10"):
+            if kind == "cut10":
+                self.protocol_version = "HTTP/1.0"
             self.attachment(name, 100000)
             self.wfile.write(b"x" * 5000)
             self.wfile.flush()

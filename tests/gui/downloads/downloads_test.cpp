@@ -23,7 +23,7 @@ class DownloadServer {
   DownloadServer() {
     GError* error = nullptr;
     process_ = platform::gtk::GObjectPtr<GSubprocess>::adopt(g_subprocess_new(
-        G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "python3", "-u", KV_DOWNLOAD_SERVER, nullptr));
+        G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, KV_PYTHON3, "-u", KV_DOWNLOAD_SERVER, nullptr));
     if (!process_) throw std::runtime_error(error->message);
     auto lines = platform::gtk::GObjectPtr<GDataInputStream>::adopt(
         g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_.get())));
@@ -128,6 +128,8 @@ TEST_F(Downloads, AFailedCancelledOrCutDownloadLeavesNothing) {
   download("/cut/data.bin");
   EXPECT_EQ(files(folder), before);
   download("/cut/other.bin");
+  EXPECT_EQ(files(folder), before);
+  download("/cut10/data.bin");
   EXPECT_EQ(files(folder), before);
   download("/hold/data.bin", true);
   EXPECT_EQ(files(folder), before);
