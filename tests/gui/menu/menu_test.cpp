@@ -71,6 +71,21 @@ TEST_F(MenuTest, CtrlNOpensASecondWindowWithTheMenu) {
   EXPECT_TRUE(find_menu_bar(GTK_WIDGET(gtk_window(label))));
 }
 
+// Key presses are handled in order: once the inspector that Ctrl+Shift+I opens is there,
+// each Ctrl+N before it has been handled.
+TEST_F(MenuTest, CtrlNOnAnAddressOfAnotherSchemeOpensNothing) {
+  auto main = app->get_window("main");
+  bool open = false;
+  for (const char* text : {"javascript:document.title='ran'", "file:///etc/passwd"}) {
+    app->state<kv_desktop_lib::CurrentUrl>().write(text);
+    press("main", "ctrl+n");
+    press("main", "ctrl+shift+i");
+    open = !open;
+    ASSERT_TRUE(kvtest::spin_until([&] { return main->is_devtools_open() == open; })) << text;
+    EXPECT_EQ(app->windows().size(), 1u) << text;
+  }
+}
+
 TEST_F(MenuTest, CtrlShiftITwiceOpensThenClosesTheInspectorOfMain) {
   auto main = app->get_window("main");
   ASSERT_EQ(main->is_devtools_open(), false);
