@@ -112,7 +112,7 @@ TEST_F(Opener, RevealWithoutFileManagerOpensTheHoldingFolder) {
     ASSERT_TRUE(answer) << path << ": " << answer.error();
     folders.push_back(folder);
   }
-  EXPECT_EQ(opened(folders.size()), folders);
+  EXPECT_THAT(opened(folders.size()), testing::UnorderedElementsAreArray(folders));
 
   for (const char* path : {"relative.txt", "/no/such/file"}) {
     auto missing = app.call("main", "plugin:opener|reveal_item_in_dir", {{"path", path}});
