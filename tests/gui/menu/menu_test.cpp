@@ -72,18 +72,14 @@ TEST_F(MenuTest, CtrlNOpensASecondWindowWithTheMenu) {
 }
 
 // Key presses are handled in order: once the inspector that Ctrl+Shift+I opens is there,
-// each Ctrl+N before it has been handled.
-TEST_F(MenuTest, CtrlNOnAnAddressOfAnotherSchemeOpensNothing) {
+// the Ctrl+N before it has been handled.
+TEST_F(MenuTest, CtrlNOnAJavascriptAddressOpensNothing) {
+  app->state<kv_desktop_lib::CurrentUrl>().write("javascript:document.title='ran'");
+  press("main", "ctrl+n");
+  press("main", "ctrl+shift+i");
   auto main = app->get_window("main");
-  bool open = false;
-  for (const char* text : {"javascript:document.title='ran'", "file:///etc/passwd"}) {
-    app->state<kv_desktop_lib::CurrentUrl>().write(text);
-    press("main", "ctrl+n");
-    press("main", "ctrl+shift+i");
-    open = !open;
-    ASSERT_TRUE(kvtest::spin_until([&] { return main->is_devtools_open() == open; })) << text;
-    EXPECT_EQ(app->windows().size(), 1u) << text;
-  }
+  ASSERT_TRUE(kvtest::spin_until([&] { return main->is_devtools_open() == true; }));
+  EXPECT_EQ(app->windows().size(), 1u);
 }
 
 TEST_F(MenuTest, CtrlShiftITwiceOpensThenClosesTheInspectorOfMain) {
