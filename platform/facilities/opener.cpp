@@ -50,7 +50,7 @@ void launch(const AppHandle& app, LaunchQueue& queue, PageCall& call,
 void open_url(const AppHandle& app, LaunchQueue& queue, PageCall& call) {
   const Json* text = string_member(call, "url");
   if (!text) return call.reject("open_url needs a `url` text");
-  const auto address = text->get<std::string>();
+  const auto& address = text->get_ref<const std::string&>();
   const auto& args = std::get<Json>(call.payload());
   if (auto with = args.find("with"); with != args.end() && !with->is_null()) {
     return call.reject("opening with a chosen program is not supported");

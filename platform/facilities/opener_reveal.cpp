@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/control_characters.h"
+
 namespace platform {
 namespace {
 
@@ -22,15 +24,9 @@ struct GFree {
 
 constexpr int kTimeoutMs = 5000;
 
-// C0 controls, DEL and the C1 controls (U+0080 to U+009F, 0xC2 0x80-0x9F in UTF-8).
 bool has_control_character(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) return true;
-    if (byte == 0xC2 && i + 1 < text.size() &&
-        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
-      return true;
-    }
+    if (control_character_at(text, i) > 0) return true;
   }
   return false;
 }

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/control_characters.h"
+
 namespace platform::gtk {
 namespace {
 
@@ -113,14 +115,11 @@ std::string safe_file_name(std::string_view suggested) {
   }
   std::string name;
   for (size_t i = 0; i < suggested.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(suggested[i]);
-    if (byte < 0x20 || byte == 0x7F) continue;
-    if (byte == 0xC2 && i + 1 < suggested.size() &&
-        (static_cast<unsigned char>(suggested[i + 1]) & 0xE0) == 0x80) {
-      ++i;  // a C1 control
-      continue;
+    if (size_t control = control_character_at(suggested, i)) {
+      i += control - 1;
+    } else {
+      name += suggested[i];
     }
-    name += suggested[i];
   }
   if (name.empty() || name == "." || name == "..") return "download";
   if (name.size() <= kMaxNameBytes) return name;
