@@ -35,11 +35,19 @@ void toggle_devtools(const AppHandle& app) {
   }
 }
 
-// Opens a window on the address that a page last reported, or on the fallback address.
+// `text` as a URL when it is an http or https one; none for file:, data:, javascript:, ...
+std::optional<platform::Url> web_address(std::string_view text) {
+  auto url = platform::Url::parse(text);
+  if (!url || (url->scheme() != "http" && url->scheme() != "https")) return std::nullopt;
+  return std::move(*url);
+}
+
+// Opens a window on the address that a page last reported, or on the fallback address; an
+// address that is not an http or https URL opens nothing.
 void open_new_window(const AppHandle& app) {
   std::string address = app.state<CurrentUrl>().read().value_or(std::string(FALLBACK_URL));
   std::string label = "view-" + platform::new_uuid_v4();
-  auto url = platform::Url::parse(address);
+  auto url = web_address(address);
   if (!url) return;
   (void)platform::WindowBuilder(app, std::move(label), platform::ExternalUrl{std::move(*url)})
       .title("Korvane")

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "opener_launch.h"
+#include "platform/control_characters.h"
 
 namespace platform {
 namespace {
@@ -23,6 +23,13 @@ struct GFree {
 };
 
 constexpr int kTimeoutMs = 5000;
+
+bool has_control_character(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (control_character_at(text, i) > 0) return true;
+  }
+  return false;
+}
 
 Result<void> show_items(const std::filesystem::path& item) {
   GError* raw = nullptr;
@@ -45,9 +52,26 @@ Result<void> show_items(const std::filesystem::path& item) {
 
 }  // namespace
 
-Result<void> reveal_in_file_manager(const std::filesystem::path& item) {
-  if (show_items(item)) return {};
-  return open_with_default_handler(item.parent_path().string());
+Result<RevealItem> reveal_item(std::string_view text) {
+  if (has_control_character(text)) return fail("the path holds a control character");
+  const std::filesystem::path given(text);
+  std::error_code error;
+  if (!given.is_absolute() || !std::filesystem::exists(given, error)) {
+    return fail("no such file or folder: " + given.string());
+  }
+  // "/a/b/" and "/a/b/." name the folder b, which "/a" holds.
+  auto item = given.lexically_normal();
+  if (!item.has_filename() && item != item.root_path()) item = item.parent_path();
+  auto folder = item.parent_path();
+  if (!std::filesystem::is_directory(folder, error)) {
+    return fail("no folder holds " + given.string());
+  }
+  return RevealItem{std::move(item), std::move(folder)};
+}
+
+void reveal_in_file_manager(const RevealItem& item, const LaunchStarted& started) {
+  if (show_items(item.item)) return started({});
+  run_default_handler(item.folder.string(), started);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "asset_scheme.h"
+#include "downloads.h"
 #include "ipc_scheme.h"
 #include "platform/app_url.h"
 
@@ -36,6 +37,7 @@ GObjectPtr<WebKitWebContext> make_web_context(BackendHost& host, std::shared_ptr
   webkit_security_manager_register_uri_scheme_as_secure(security, asset_scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_secure(security, kIpcScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kIpcScheme);
+  handle_downloads(context.get());
   return context;
 }
 

@@ -71,6 +71,17 @@ TEST_F(MenuTest, CtrlNOpensASecondWindowWithTheMenu) {
   EXPECT_TRUE(find_menu_bar(GTK_WIDGET(gtk_window(label))));
 }
 
+// Key presses are handled in order: once the inspector that Ctrl+Shift+I opens is there,
+// the Ctrl+N before it has been handled.
+TEST_F(MenuTest, CtrlNOnAJavascriptAddressOpensNothing) {
+  app->state<kv_desktop_lib::CurrentUrl>().write("javascript:document.title='ran'");
+  press("main", "ctrl+n");
+  press("main", "ctrl+shift+i");
+  auto main = app->get_window("main");
+  ASSERT_TRUE(kvtest::spin_until([&] { return main->is_devtools_open() == true; }));
+  EXPECT_EQ(app->windows().size(), 1u);
+}
+
 TEST_F(MenuTest, CtrlShiftITwiceOpensThenClosesTheInspectorOfMain) {
   auto main = app->get_window("main");
   ASSERT_EQ(main->is_devtools_open(), false);

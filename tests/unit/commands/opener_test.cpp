@@ -2,16 +2,21 @@
 // with a stand-in file manager.
 #include <gio/gio.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "commands_app.h"
+#include "opener_queue.h"
 #include "temp_home.h"
 
 namespace {
@@ -19,6 +24,15 @@ namespace {
 using platform::Json;
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
+
+// Polls `done` for up to 20 s.
+bool wait_until(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
 
 class Opener : public testing::Test {
  protected:
@@ -57,9 +71,14 @@ TEST_F(Opener, OpensAddressesOfTheScope) {
                                               "mailto:someone@example.com", "tel:+123"));
 }
 
+// The scope's patterns are matched against the text as the page gave it: a text that only
+// the URL parser would turn into an allowed address is refused.
 TEST_F(Opener, RefusesAddressesOutsideTheScope) {
   for (const char* url :
-       {"file:///etc/passwd", "ftp://example.com/", "javascript:alert(1)", "not a url"}) {
+       {"file:///etc/passwd", "ftp://example.com/", "javascript:alert(1)", "not a url",
+        "HTTPS://example.com/", "Https://example.com/", " https://example.com/",
+        "\thttps://example.com/", "https:example.com", "https:/example.com", "http:\\\\x.test/",
+        "Mailto:someone@example.com", "MAILTO:someone@example.com", "TEL:+123", " tel:+123"}) {
     auto answer = app.call("main", "plugin:opener|open_url", {{"url", url}});
     ASSERT_FALSE(answer) << url;
     EXPECT_EQ(answer.error(), std::string("Not allowed to open url ") + url);
@@ -71,18 +90,143 @@ TEST_F(Opener, RefusesAddressesOutsideTheScope) {
   EXPECT_THAT(opened(0), ElementsAre());
 }
 
-TEST_F(Opener, RevealWithoutFileManagerOpensTheParentFolder) {
-  auto item = home.root() / "docs" / "report.txt";
-  kv_test::write_text(item, "x");
-  auto answer = app.call("main", "plugin:opener|reveal_item_in_dir", {{"path", item.string()}});
-  ASSERT_TRUE(answer) << answer.error();
-  EXPECT_THAT(opened(1), ElementsAre((home.root() / "docs").string()));
+TEST_F(Opener, RevealWithoutFileManagerOpensTheHoldingFolder) {
+  auto docs = home.root() / "docs";
+  kv_test::write_text(docs / "report.txt", "x");
+  const std::pair<std::string, std::string> cases[] = {
+      {(docs / "report.txt").string(), docs.string()},
+      {(docs / "report.txt/").string(), docs.string()},
+      {docs.string(), home.root().string()},
+      {docs.string() + "/", home.root().string()},
+      {docs.string() + "/.", home.root().string()},
+      {(docs / ".." / "docs" / "report.txt").string(), docs.string()},
+  };
+  std::vector<std::string> folders;
+  for (const auto& [path, folder] : cases) {
+    auto answer = app.call("main", "plugin:opener|reveal_item_in_dir", {{"path", path}});
+    if (path.ends_with("report.txt/")) {  // a file is no folder
+      ASSERT_FALSE(answer) << path;
+      EXPECT_EQ(answer.error(), "no such file or folder: " + path);
+      continue;
+    }
+    ASSERT_TRUE(answer) << path << ": " << answer.error();
+    folders.push_back(folder);
+  }
+  EXPECT_THAT(opened(folders.size()), testing::UnorderedElementsAreArray(folders));
 
   for (const char* path : {"relative.txt", "/no/such/file"}) {
     auto missing = app.call("main", "plugin:opener|reveal_item_in_dir", {{"path", path}});
     ASSERT_FALSE(missing) << path;
     EXPECT_EQ(missing.error(), std::string("no such file or folder: ") + path);
   }
+}
+
+TEST_F(Opener, RevealRefusesPathsWithControlCharacters) {
+  using namespace std::string_literals;
+  auto docs = home.root() / "docs";
+  kv_test::write_text(docs / "report.txt", "x");
+  for (const std::string& path :
+       {"/etc/passwd\0/x"s, docs.string() + "/report.txt\0"s, docs.string() + "\n",
+        docs.string() + "/\r", docs.string() + "\x1b[0m", docs.string() + "\x7f",
+        docs.string() + "\xc2\x85", "\x01" + docs.string()}) {
+    auto answer = app.call("main", "plugin:opener|reveal_item_in_dir", {{"path", path}});
+    ASSERT_FALSE(answer) << testing::PrintToString(path);
+    EXPECT_EQ(answer.error(), "the path holds a control character");
+  }
+  // Not a control character: U+00A0 and U+0100.
+  auto nbsp = home.root() / "a\xc2\xa0\xc4\x80";
+  kv_test::write_text(nbsp, "x");
+  auto answer = app.call("main", "plugin:opener|reveal_item_in_dir", {{"path", nbsp.string()}});
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_THAT(opened(1), ElementsAre(home.root().string()));
+}
+
+TEST_F(Opener, AProgramThatCannotStartRejectsItsCall) {
+  home.set_env("PATH", (home.root() / "empty").string());
+  auto item = home.root() / "a.txt";
+  kv_test::write_text(item, "x");
+  for (auto [command, args] :
+       {std::pair{"plugin:opener|open_url", Json{{"url", "https://example.com/"}}},
+        std::pair{"plugin:opener|reveal_item_in_dir", Json{{"path", item.string()}}}}) {
+    auto answer = app.call("main", command, args);
+    ASSERT_FALSE(answer) << command;
+    EXPECT_EQ(answer.error(), "cannot run xdg-open: No such file or directory");
+  }
+}
+
+// At the process limit (RLIMIT_NPROC, which spares root) no thread can start: asks for a
+// launch there and exits 0 when the call was refused with the expected text.
+[[noreturn]] void open_without_threads(kv_test::CommandsApp& app) {
+  const rlimit none{0, 0};
+  if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(2);
+  if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+  auto answer = app.call("main", "plugin:opener|open_url", {{"url", "https://example.com/"}});
+  const std::string expected = "cannot start a thread for the program: ";
+  _exit(!answer && answer.error().starts_with(expected) ? 0 : 4);
+}
+
+TEST_F(Opener, NoThreadForTheLaunchRejectsItsCall) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(open_without_threads(app), testing::ExitedWithCode(0), "");
+  EXPECT_THAT(opened(0), ElementsAre());
+}
+
+// 500 calls at once start at most kWorkers programs side by side and as many threads; the
+// calls beyond the wait list are refused at once, and every call is answered.
+TEST_F(Opener, ABurstOfCallsIsBounded) {
+  auto live = home.root() / "live";
+  kv_test::write_text(home.root() / "bin" / "xdg-open",
+                      "#!/bin/sh\necho + >> \"$KV_LIVE\"\nsleep 0.2\necho - >> \"$KV_LIVE\"\n");
+  home.set_env("KV_LIVE", live.string());
+  auto threads = [] {
+    std::istringstream status(kv_test::read_text("/proc/self/status"));
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+    }
+    return 0;
+  };
+  const int threads_before = threads();
+  std::vector<std::future<std::expected<platform::CallAnswer, std::string>>> answers;
+  for (int i = 0; i < 500; ++i) {
+    const std::string url = "https://example.com/" + std::to_string(i);
+    answers.push_back(app.backend().call("main", "plugin:opener|open_url", Json{{"url", url}},
+                                         platform::acl::CallOrigin{true, ""}));
+  }
+  int most_threads = threads_before;
+  size_t opened_count = 0;
+  size_t refused = 0;
+  ASSERT_TRUE(app.backend().pump_until(
+      [&] {
+        most_threads = std::max(most_threads, threads());
+        return std::ranges::all_of(answers, [](auto& answer) {
+          return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+      },
+      std::chrono::seconds(40)));
+  for (auto& future : answers) {
+    auto answer = future.get();
+    if (answer) {
+      ++opened_count;
+    } else {
+      EXPECT_EQ(answer.error(), "too many programs are being started; try again later");
+      ++refused;
+    }
+  }
+  EXPECT_GE(opened_count, platform::LaunchQueue::kWaiting);
+  EXPECT_GT(refused, 0u);
+  EXPECT_LE(most_threads, threads_before + static_cast<int>(platform::LaunchQueue::kWorkers));
+  // Every program has ended; at no time did more than kWorkers run.
+  ASSERT_TRUE(wait_until([&] {
+    auto text = kv_test::read_text(live);
+    return static_cast<size_t>(std::ranges::count(text, '-')) == opened_count;
+  }));
+  int running = 0;
+  int most_running = 0;
+  for (char c : kv_test::read_text(live)) {
+    if (c == '+') most_running = std::max(most_running, ++running);
+    if (c == '-') --running;
+  }
+  EXPECT_LE(most_running, static_cast<int>(platform::LaunchQueue::kWorkers));
 }
 
 // A file manager on its own bus connection and main loop thread, recording ShowItems.

@@ -2,14 +2,18 @@
 // The opener facility: opens addresses and paths with the system's default handler,
 // reveals files, and (in pages) hands clicks on external links to it.
 
+#include <memory>
+
 #include "platform/plugin.h"
 
 namespace platform {
 
+class LaunchQueue;
+
 class OpenerPlugin : public Plugin {
  public:
-  explicit OpenerPlugin(bool intercept_link_clicks = true)
-      : intercept_link_clicks_(intercept_link_clicks) {}
+  explicit OpenerPlugin(bool intercept_link_clicks = true);
+  ~OpenerPlugin() override;
   std::string_view name() const override { return "opener"; }
   Result<void> initialize(const AppHandle& app, const Json& config) override;
   void register_commands(CommandTable& commands) override;
@@ -17,6 +21,7 @@ class OpenerPlugin : public Plugin {
 
  private:
   bool intercept_link_clicks_;
+  std::unique_ptr<LaunchQueue> launches_;  // the programs that its commands start
 };
 
 }  // namespace platform
