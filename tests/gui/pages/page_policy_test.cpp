@@ -91,5 +91,25 @@ INSTANTIATE_TEST_SUITE_P(Policies, PagePolicy, testing::ValuesIn(kPolicies),
                            return info.param.name;
                          });
 
+// A page that its policy sandboxes has an opaque origin, which no call may come from.
+class SandboxedPage : public PagesTest {
+ protected:
+  SandboxedPage() : PagesTest({{"/page.html", kPage}}) {
+    server.set_content_security_policy("sandbox allow-scripts");
+  }
+};
+
+TEST_F(SandboxedPage, CallsAreRefused) {
+  std::vector<std::string> heard;
+  app->listen("sandbox-check", [&](const platform::Event& e) { heard.push_back(e.payload); });
+  open("main", platform::ExternalUrl{*platform::Url::parse(server.url("/page.html", "localhost"))});
+  auto emitted = js("main", R"(
+    try { await __KORVANE__.event.emit("sandbox-check", 1); return "resolved"; }
+    catch (e) { return e; })");
+  ASSERT_TRUE(emitted) << emitted.error();
+  EXPECT_NE(*emitted, "resolved");
+  EXPECT_TRUE(heard.empty());
+}
+
 }  // namespace
 }  // namespace kv_test
