@@ -68,6 +68,18 @@ void BM_PageCallRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_PageCallRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(25);
 
+// The same call fetched from the page's own world, without the hand-over to the program's.
+void BM_PageWorldFetchRoundTrip(benchmark::State& state) {
+  static ShellWorld world;
+  round_trips(state, world.view(),
+              "await (await fetch('ipc://localhost/ping', {method: 'POST', headers: "
+              "{'Content-Type': 'application/json'}, body: JSON.stringify({i})})).json()");
+}
+BENCHMARK(BM_PageWorldFetchRoundTrip)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(25);
+
 void BM_EngineFloorRoundTrip(benchmark::State& state) {
   static EngineFloor floor;
   static bool loaded = kvtest::spin_until([] { return !webkit_web_view_is_loading(floor.view()); });
