@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <expected>
 #include <iostream>
 #include <memory>
 
@@ -46,35 +47,72 @@ class ShellWorld : public platform::BackendHost {
   bool loaded_ = false;
 };
 
-// `kBatch` sequential round trips of `call` (an expression awaiting one answer), timed by the
-// page itself; each benchmark iteration reports the time of one round trip.
-void round_trips(benchmark::State& state, WebKitWebView* view, const std::string& call) {
-  std::string body = "const t0 = performance.now();\nfor (let i = 0; i < " +
-                     std::to_string(kBatch) + "; ++i) { " + call +
-                     "; }\nreturn performance.now() - t0;";
+ShellWorld& shell_world() {
+  static ShellWorld world;
+  return world;
+}
+
+// The bare engine once its page has loaded, or null.
+EngineFloor* engine_floor() {
+  static EngineFloor floor;
+  static bool loaded = kvtest::spin_until([] { return !webkit_web_view_is_loading(floor.view()); });
+  return loaded ? &floor : nullptr;
+}
+
+std::string fetch_call(const std::string& url) {
+  return "await (await fetch('" + url +
+         "', {method: 'POST', headers: {'Content-Type': 'application/json'}, body: "
+         "JSON.stringify({i})})).json()";
+}
+
+// Milliseconds for `kBatch` sequential round trips of `call` (an expression awaiting one
+// answer), timed by the page itself.
+std::expected<double, std::string> batch_ms(WebKitWebView* view, const std::string& call) {
+  auto elapsed = kvtest::run_js(view, "const t0 = performance.now();\nfor (let i = 0; i < " +
+                                          std::to_string(kBatch) + "; ++i) { " + call +
+                                          "; }\nreturn performance.now() - t0;");
+  if (!elapsed) return std::unexpected(elapsed.error());
+  return elapsed->get<double>();
+}
+
+// Each iteration reports the time of one round trip of `call` in the shell's page. With
+// `beside_floor`, every batch is followed by one of the bare engine, so that both meet the
+// same machine, and the counter `per_floor` is the ratio of their times.
+void round_trips(benchmark::State& state, WebKitWebView* view, const std::string& call,
+                 bool beside_floor) {
+  EngineFloor* floor = engine_floor();
+  if (!floor) return state.SkipWithError("the floor page did not load");
+  double total_ms = 0;
+  double floor_ms = 0;
   for (auto _ : state) {
-    auto elapsed_ms = kvtest::run_js(view, body);
-    if (!elapsed_ms) {
-      state.SkipWithError(elapsed_ms.error().c_str());
-      return;
-    }
-    state.SetIterationTime(elapsed_ms->get<double>() / 1000.0 / kBatch);
+    auto elapsed = batch_ms(view, call);
+    auto bare = beside_floor ? batch_ms(floor->view(), fetch_call("floor://call/ping")) : 0.0;
+    if (!elapsed || !bare) return state.SkipWithError("a round trip failed");
+    total_ms += *elapsed;
+    floor_ms += *bare;
+    state.SetIterationTime(*elapsed / 1000.0 / kBatch);
   }
+  if (beside_floor) state.counters["per_floor"] = total_ms / floor_ms;
 }
 
 void BM_PageCallRoundTrip(benchmark::State& state) {
-  static ShellWorld world;
-  round_trips(state, world.view(), "await __KORVANE_INTERNALS__.invoke('ping', {i})");
+  round_trips(state, shell_world().view(), "await __KORVANE_INTERNALS__.invoke('ping', {i})", true);
 }
 BENCHMARK(BM_PageCallRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(25);
 
+// The same call fetched from the page's own world, without the hand-over to the program's.
+void BM_PageWorldFetchRoundTrip(benchmark::State& state) {
+  round_trips(state, shell_world().view(), fetch_call("ipc://localhost/ping"), true);
+}
+BENCHMARK(BM_PageWorldFetchRoundTrip)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(25);
+
 void BM_EngineFloorRoundTrip(benchmark::State& state) {
-  static EngineFloor floor;
-  static bool loaded = kvtest::spin_until([] { return !webkit_web_view_is_loading(floor.view()); });
-  if (!loaded) return state.SkipWithError("the floor page did not load");
-  round_trips(state, floor.view(),
-              "await (await fetch('floor://call/ping', {method: 'POST', headers: "
-              "{'Content-Type': 'application/json'}, body: JSON.stringify({i})})).json()");
+  EngineFloor* floor = engine_floor();
+  if (!floor) return state.SkipWithError("the floor page did not load");
+  round_trips(state, floor->view(), fetch_call("floor://call/ping"), false);
 }
 BENCHMARK(BM_EngineFloorRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(25);
 

@@ -11,8 +11,9 @@
 
 namespace platform::gtk {
 
-// A content manager holding the platform script (with `labels`) and then `page_scripts`,
-// each run in the top-level frame at document start.
+// A content manager holding the transport's script of the program's own world, the platform
+// script (with `labels`) and then `page_scripts`, each run in the top-level frame at
+// document start.
 GObjectPtr<WebKitUserContentManager> make_content_manager(
     const WebviewLabels& labels, std::span<const std::string_view> page_scripts);
 

@@ -55,6 +55,11 @@ void PageServer::set_listening(bool listening) {
   (void)!write(wake_[1], "w", 1);
 }
 
+void PageServer::set_content_security_policy(std::string policy) {
+  std::lock_guard lock(mutex_);
+  policy_ = std::move(policy);
+}
+
 std::string PageServer::url(const std::string& path, const std::string& host) const {
   return "http://" + host + ":" + std::to_string(port_) + path;
 }
@@ -96,9 +101,11 @@ void PageServer::answer(int fd) {
   }
   auto start = request.find(' ') + 1;
   std::string path = request.substr(start, request.find(' ', start) - start);
+  std::string policy;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(path);
+    policy = policy_;
   }
   Mode mode = mode_;
   if (mode == Mode::Slow) {
@@ -111,9 +118,10 @@ void PageServer::answer(int fd) {
   std::string body =
       page != pages_.end() ? page->second : "<!doctype html><title>remote</title><p>remote " + path;
   std::string status = mode == Mode::Error ? "500 Internal Server Error" : "200 OK";
-  std::string response = "HTTP/1.1 " + status +
-                         "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  std::string headers = "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\nConnection: close";
+  if (!policy.empty()) headers += "\r\nContent-Security-Policy: " + policy;
+  std::string response = "HTTP/1.1 " + status + headers + "\r\n\r\n" + body;
   (void)!write(fd, response.data(), response.size());
   close(fd);
 }

@@ -26,6 +26,8 @@ class PageServer {
   std::string url(const std::string& path, const std::string& host = "127.0.0.1") const;
   // Up: 200 with the page; Error: 500; Slow: 200 after kSlowDelay.
   void set_mode(Mode mode) { mode_ = mode; }
+  // Sends `policy` as the Content-Security-Policy of every answer (none when empty).
+  void set_content_security_policy(std::string policy);
   // Stops listening (connections are refused) or listens again on the same port.
   void set_listening(bool listening);
   // Paths requested so far.
@@ -40,6 +42,7 @@ class PageServer {
 
   std::map<std::string, std::string> pages_;
   std::atomic<Mode> mode_{Mode::Up};
+  std::string policy_;
   int port_ = 0;
   std::atomic<int> listen_fd_{-1};
   int wake_[2] = {-1, -1};
