@@ -169,8 +169,7 @@ TEST_F(WindowTest, PagesOpenPopUpsRelatedToTheirWindow) {
   ASSERT_TRUE(spin_until([&] {
     const char* title = webkit_web_view_get_title(view);
     return title && std::string_view(title) == "reply:hello";
-  }))
-      << "no answer from the opener";
+  })) << "no answer from the opener";
   EXPECT_EQ(popup.url(), "app://localhost/popup.html");
 
   // Its page calls name it, and it has the opener's description.
