@@ -8,6 +8,7 @@
 #include <expected>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "engine_floor.h"
 #include "page_driver.h"
@@ -39,11 +40,15 @@ class ShellWorld : public platform::BackendHost {
   void menu_activated(const std::string&) override {}
   void page_call(platform::PageCall call) override { call.resolve(platform::Json()); }
   void page_loaded(const std::string&) override { loaded_ = true; }
+  void window_opened(std::shared_ptr<platform::NativeWindow> window) override {
+    popups_.push_back(std::move(window));
+  }
 
  private:
   platform::Context context_;
   std::unique_ptr<platform::Backend> backend_;
   std::shared_ptr<platform::NativeWindow> window_;
+  std::vector<std::shared_ptr<platform::NativeWindow>> popups_;
   bool loaded_ = false;
 };
 

@@ -24,13 +24,17 @@ Result<Window> AppCore::create_window(const WindowConfig& config) {
   }
   auto native = backend->create_window(config);
   if (!native) return std::unexpected(native.error());
+  return adopt_window(std::move(*native));
+}
+
+Window AppCore::adopt_window(std::shared_ptr<NativeWindow> native) {
   auto slot = std::make_shared<WindowSlot>();
   slot->app = weak_from_this();
-  slot->label = config.label;
-  slot->native = *native;
+  slot->label = native->label();
+  slot->native = std::move(native);
   {
     std::lock_guard lock(windows_mutex);
-    windows.emplace(config.label, slot);
+    windows.emplace(slot->label, slot);
   }
   if (menu) slot->native->set_menu(&*menu);
   return Window(slot);

@@ -52,6 +52,8 @@ struct AppCore : BackendHost, std::enable_shared_from_this<AppCore> {
   bool on_main() const { return backend->is_main_thread(); }
 
   Result<Window> create_window(const WindowConfig& config);
+  // Keeps a new native window under its label and gives it the application menu.
+  Window adopt_window(std::shared_ptr<NativeWindow> native);
   std::shared_ptr<WindowSlot> find_slot(std::string_view label) const;
   void emit_event(std::string_view event, const Json& payload);
 
@@ -61,6 +63,9 @@ struct AppCore : BackendHost, std::enable_shared_from_this<AppCore> {
   void menu_activated(const std::string& id) override;
   void page_call(PageCall call) override;
   void page_loaded(const std::string& webview_label) override;
+  void window_opened(std::shared_ptr<NativeWindow> window) override {
+    adopt_window(std::move(window));
+  }
 };
 
 // Adds the platform's own page commands (events, app, path, window, web view, ...).

@@ -7,7 +7,8 @@
 
 namespace platform::gtk {
 
-// Shows a dialog with the package's name and version over `parent`; it closes itself.
+// Shows a dialog with the package's name, version, description and company (its authors) and
+// the icon of `parent`, over `parent`; it closes itself.
 void show_about(GtkWindow* parent, const PackageInfo& package);
 
 }  // namespace platform::gtk

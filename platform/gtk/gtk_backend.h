@@ -23,10 +23,15 @@ class GtkBackend : public Backend {
   Result<std::shared_ptr<NativeWindow>> create_window(const WindowConfig& config) override;
 
  private:
+  // Made when the first window needs it: an incognito window gets the ephemeral one, so that
+  // a run of incognito windows writes nothing to disk.
+  WebKitWebContext* web_context(bool incognito);
+
   bool has_display_;
   BackendHost* host_ = nullptr;
   std::shared_ptr<EventLoop> loop_;
-  GObjectPtr<WebKitWebContext> web_context_;
+  GObjectPtr<WebKitWebContext> persistent_context_;
+  GObjectPtr<WebKitWebContext> ephemeral_context_;
 };
 
 }  // namespace platform::gtk

@@ -6,6 +6,7 @@
 #include "downloads.h"
 #include "ipc_scheme.h"
 #include "platform/app_url.h"
+#include "website_data.h"
 
 namespace platform::gtk {
 namespace {
@@ -22,8 +23,14 @@ void on_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-GObjectPtr<WebKitWebContext> make_web_context(BackendHost& host, std::shared_ptr<EventLoop> loop) {
-  auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
+GObjectPtr<WebKitWebContext> make_web_context(BackendHost& host, std::shared_ptr<EventLoop> loop,
+                                              bool ephemeral) {
+  auto data =
+      ephemeral
+          ? GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral())
+          : make_website_data_manager(host.context());
+  auto context = GObjectPtr<WebKitWebContext>::adopt(
+      webkit_web_context_new_with_website_data_manager(data.get()));
   const std::string asset_scheme(kAssetScheme);
   webkit_web_context_register_uri_scheme(context.get(), asset_scheme.c_str(), on_asset_request,
                                          &host, nullptr);

@@ -2,6 +2,7 @@
 
 #include "menu_bar.h"
 #include "platform/app_url.h"
+#include "platform/uuid.h"
 #include "user_scripts.h"
 #include "webview_labels.h"
 #include "window_icon.h"
@@ -10,7 +11,13 @@
 namespace platform::gtk {
 namespace {
 
-WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content) {
+// A view of `context`; a pop-up's view shares its opener's context, process and data.
+WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content,
+                            WebKitWebView* opener) {
+  if (opener) {
+    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener,
+                                        "user-content-manager", content, nullptr));
+  }
   return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                       "user-content-manager", content, nullptr));
 }
@@ -19,14 +26,14 @@ WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager*
 
 GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
                                  const WindowConfig& config)
-    : host_(host),
-      label_(config.label),
-      maximizable_(config.maximizable),
-      minimizable_(config.minimizable),
-      always_on_top_(config.always_on_top) {
+    : GtkNativeWindow(host, context, config, nullptr) {}
+
+GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
+                                 const WindowConfig& config, WebKitWebView* opener)
+    : host_(host), context_(context), config_(config), label_(config.label) {
   WebviewLabels labels{label_, label_};
   auto content = make_content_manager(labels, host.context().page_scripts);
-  view_ = GObjectPtr<WebKitWebView>::ref(new_web_view(context, content.get()));
+  view_ = GObjectPtr<WebKitWebView>::ref(new_web_view(context, content.get(), opener));
   set_labels(view_.get(), std::move(labels));
   apply_view_settings(webkit_web_view_get_settings(view_.get()), config);
   gtk_widget_set_name(GTK_WIDGET(view_.get()), label_.c_str());
@@ -47,6 +54,10 @@ GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
 
   gtk_widget_show(GTK_WIDGET(view_.get()));
   gtk_widget_show(box_);
+  if (opener) {
+    connect_popup_signals();
+    return;
+  }
   webkit_web_view_load_uri(view_.get(), address_of(config.url).c_str());
   if (config.visible) gtk_widget_show(GTK_WIDGET(window_.get()));
 }
@@ -80,11 +91,11 @@ void GtkNativeWindow::connect_view_signals() {
                 view, "load-changed", [this](WebKitWebView*, WebKitLoadEvent event) {
                   if (event == WEBKIT_LOAD_COMMITTED) host_.page_loaded(label_);
                 }));
-  // Pages cannot open windows of their own (window.open, target=_blank).
   connections_.emplace_back(
       view, connect<GtkWidget*, WebKitWebView*, WebKitNavigationAction*>(
-                view, "create",
-                [](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; }));
+                view, "create", [this](WebKitWebView*, WebKitNavigationAction* action) {
+                  return open_popup(action);
+                }));
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
   auto opened = [this](WebKitWebInspector*) {
     devtools_open_ = true;
@@ -99,11 +110,44 @@ void GtkNativeWindow::connect_view_signals() {
                      inspector, "closed", [this](WebKitWebInspector*) { devtools_open_ = false; }));
 }
 
+void GtkNativeWindow::connect_popup_signals() {
+  WebKitWebView* view = view_.get();
+  connections_.emplace_back(
+      view, connect<void, WebKitWebView*>(view, "ready-to-show", [this](WebKitWebView*) {
+        if (config_.visible) show();
+      }));
+  // A pop-up may close itself (window.close), as a sign-in page does when it is done.
+  connections_.emplace_back(
+      view, connect<void, WebKitWebView*>(view, "close", [this](WebKitWebView*) { close(); }));
+}
+
+GtkWidget* GtkNativeWindow::open_popup(WebKitNavigationAction* action) {
+  WindowConfig config = config_;
+  config.label = "view-" + new_uuid_v4();
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (auto url = Url::parse(uri ? uri : "")) config.url = window_url_from(std::move(*url));
+  auto popup = std::make_shared<GtkNativeWindow>(host_, context_, config, view_.get());
+  GtkWidget* view = GTK_WIDGET(popup->web_view());
+  host_.window_opened(std::move(popup));
+  return view;
+}
+
+int GtkNativeWindow::menu_bar_height() const {
+  if (!menu_bar_) return 0;
+  int natural = 0;
+  gtk_widget_get_preferred_height(menu_bar_, nullptr, &natural);
+  return natural;
+}
+
 void GtkNativeWindow::unminimize() { gtk_window_deiconify(window_.get()); }
 
 void GtkNativeWindow::show() { gtk_widget_show(GTK_WIDGET(window_.get())); }
 
-void GtkNativeWindow::set_focus() { gtk_window_present(window_.get()); }
+// Focus only: a minimised or hidden window stays as it is (presenting it would restore it).
+void GtkNativeWindow::set_focus() {
+  if (minimized_ || !gtk_widget_get_visible(GTK_WIDGET(window_.get()))) return;
+  gtk_window_present(window_.get());
+}
 
 void GtkNativeWindow::close() { gtk_window_close(window_.get()); }
 
@@ -125,16 +169,25 @@ void GtkNativeWindow::eval_script(const std::string& script) {
                                       nullptr, nullptr);
 }
 
+// The web view keeps its size: the window grows or shrinks by the menu bar.
 void GtkNativeWindow::set_menu(const Menu* menu) {
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_.get(), &width, &height);
+  height -= menu_bar_height();
   if (menu_bar_) gtk_widget_destroy(std::exchange(menu_bar_, nullptr));
-  if (!menu) return;
-  MenuTarget target{window_.get(), view_.get(), accelerators_.get(),
-                    [host = &host_](const std::string& id) { host->menu_activated(id); },
-                    &host_.context().package};
-  menu_bar_ = build_menu_bar(*menu, target);
-  gtk_box_pack_start(GTK_BOX(box_), menu_bar_, FALSE, FALSE, 0);
-  gtk_box_reorder_child(GTK_BOX(box_), menu_bar_, 0);
-  gtk_widget_show_all(menu_bar_);
+  if (menu) {
+    MenuTarget target{window_.get(), view_.get(), accelerators_.get(),
+                      [host = &host_](const std::string& id) { host->menu_activated(id); },
+                      &host_.context().package};
+    menu_bar_ = build_menu_bar(*menu, target);
+    gtk_box_pack_start(GTK_BOX(box_), menu_bar_, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(box_), menu_bar_, 0);
+    gtk_widget_show_all(menu_bar_);
+  }
+  int extra = menu_bar_height();
+  apply_size_limits(window_.get(), config_, extra);
+  gtk_window_resize(window_.get(), width, height + extra);
 }
 
 std::string GtkNativeWindow::url() {

@@ -1,5 +1,6 @@
 #pragma once
-// A top-level GtkWindow holding one WebKitWebView, both named by the window's label.
+// A top-level GtkWindow holding one WebKitWebView, both named by the window's label. The
+// description's width and height are the web view's; a menu bar is added above it.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -16,6 +17,10 @@ namespace platform::gtk {
 class GtkNativeWindow : public NativeWindow {
  public:
   GtkNativeWindow(BackendHost& host, WebKitWebContext* context, const WindowConfig& config);
+  // A pop-up of `opener`'s page: its web view is related to the opener's, and the engine
+  // loads the page's request into it and asks for it to be shown.
+  GtkNativeWindow(BackendHost& host, WebKitWebContext* context, const WindowConfig& config,
+                  WebKitWebView* opener);
   ~GtkNativeWindow() override;
   GtkNativeWindow(const GtkNativeWindow&) = delete;
   GtkNativeWindow& operator=(const GtkNativeWindow&) = delete;
@@ -50,12 +55,18 @@ class GtkNativeWindow : public NativeWindow {
  private:
   void connect_window_signals();
   void connect_view_signals();
+  void connect_popup_signals();
+  // A new program window for a page's window.open or target=_blank; its web view.
+  GtkWidget* open_popup(WebKitNavigationAction* action);
+  // The height the menu bar adds above the web view.
+  int menu_bar_height() const;
+  // The web view's area in the window's client area, in logical pixels.
+  GdkRectangle view_area() const;
 
   BackendHost& host_;
+  WebKitWebContext* context_;
+  WindowConfig config_;  // what pop-ups of this window start from
   std::string label_;
-  bool maximizable_;
-  bool minimizable_;
-  bool always_on_top_;
   GObjectPtr<GtkWindow> window_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<GtkAccelGroup> accelerators_;

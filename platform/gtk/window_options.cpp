@@ -7,17 +7,20 @@ namespace {
 
 int pixels(double logical) { return static_cast<int>(std::lround(logical)); }
 
-void apply_size_limits(GtkWindow* window, const WindowConfig& config) {
+}  // namespace
+
+void apply_size_limits(GtkWindow* window, const WindowConfig& config, int extra_height) {
   GdkGeometry geometry{};
   unsigned hints = 0;
   if (config.min_width || config.min_height) {
     geometry.min_width = pixels(config.min_width.value_or(0));
-    geometry.min_height = pixels(config.min_height.value_or(0));
+    geometry.min_height = pixels(config.min_height.value_or(0)) + extra_height;
     hints |= GDK_HINT_MIN_SIZE;
   }
   if (config.max_width || config.max_height) {
     geometry.max_width = pixels(config.max_width.value_or(G_MAXSHORT));
-    geometry.max_height = pixels(config.max_height.value_or(G_MAXSHORT));
+    geometry.max_height =
+        config.max_height ? pixels(*config.max_height) + extra_height : G_MAXSHORT;
     hints |= GDK_HINT_MAX_SIZE;
   }
   if (hints) {
@@ -25,12 +28,10 @@ void apply_size_limits(GtkWindow* window, const WindowConfig& config) {
   }
 }
 
-}  // namespace
-
 void apply_window_options(GtkWindow* window, const WindowConfig& config) {
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_default_size(window, pixels(config.width), pixels(config.height));
-  apply_size_limits(window, config);
+  apply_size_limits(window, config, 0);
   if (config.x && config.y) {
     gtk_window_move(window, pixels(*config.x), pixels(*config.y));
   } else if (config.center) {

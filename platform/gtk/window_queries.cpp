@@ -1,5 +1,6 @@
 // What page commands ask of a window: flags, geometry, theme, monitors, pointer.
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "window.h"
@@ -28,7 +29,7 @@ Result<bool> GtkNativeWindow::flag(WindowFlag flag) {
   GtkWindow* window = window_.get();
   switch (flag) {
     case WindowFlag::AlwaysOnTop:
-      return always_on_top_;
+      return config_.always_on_top;
     case WindowFlag::Closable:
       return gtk_window_get_deletable(window) != FALSE;
     case WindowFlag::Decorated:
@@ -40,11 +41,11 @@ Result<bool> GtkNativeWindow::flag(WindowFlag flag) {
     case WindowFlag::Fullscreen:
       return has_state(window, GDK_WINDOW_STATE_FULLSCREEN);
     case WindowFlag::Maximizable:
-      return maximizable_;
+      return config_.maximizable;
     case WindowFlag::Maximized:
       return gtk_window_is_maximized(window) != FALSE;
     case WindowFlag::Minimizable:
-      return minimizable_;
+      return config_.minimizable;
     case WindowFlag::Resizable:
       return gtk_window_get_resizable(window) != FALSE;
     case WindowFlag::Visible:
@@ -53,6 +54,7 @@ Result<bool> GtkNativeWindow::flag(WindowFlag flag) {
   return fail("unknown window flag");
 }
 
+// The inner frame is the web view's area (the menu bar lies outside it), on the screen.
 Result<PhysicalRect> GtkNativeWindow::frame(WindowFrame which) {
   GtkWindow* window = window_.get();
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
@@ -60,21 +62,39 @@ Result<PhysicalRect> GtkNativeWindow::frame(WindowFrame which) {
   GdkRectangle rect{};
   if (which == WindowFrame::Outer && gdk_window) {
     gdk_window_get_frame_extents(gdk_window, &rect);
-  } else {
-    if (gdk_window) {
-      gdk_window_get_origin(gdk_window, &rect.x, &rect.y);
-    } else {
-      gtk_window_get_position(window, &rect.x, &rect.y);
-    }
-    gtk_window_get_size(window, &rect.width, &rect.height);
+    return physical_rect(rect, scale);
   }
+  if (gdk_window) {
+    gdk_window_get_origin(gdk_window, &rect.x, &rect.y);
+  } else {
+    gtk_window_get_position(window, &rect.x, &rect.y);
+  }
+  if (which == WindowFrame::Outer) {
+    gtk_window_get_size(window, &rect.width, &rect.height);
+    return physical_rect(rect, scale);
+  }
+  GdkRectangle view = view_area();
+  rect.x += view.x;
+  rect.y += view.y;
+  rect.width = view.width;
+  rect.height = view.height;
   return physical_rect(rect, scale);
 }
 
 Result<PhysicalRect> GtkNativeWindow::webview_frame() {
+  return physical_rect(view_area(), gtk_widget_get_scale_factor(GTK_WIDGET(view_.get())));
+}
+
+// Before its first allocation the web view is as large as the description says.
+GdkRectangle GtkNativeWindow::view_area() const {
+  GtkWidget* view = GTK_WIDGET(view_.get());
+  if (!gtk_widget_get_realized(view)) {
+    return GdkRectangle{0, menu_bar_height(), static_cast<int>(std::lround(config_.width)),
+                        static_cast<int>(std::lround(config_.height))};
+  }
   GtkAllocation allocation{};
-  gtk_widget_get_allocation(GTK_WIDGET(view_.get()), &allocation);
-  return physical_rect(allocation, gtk_widget_get_scale_factor(GTK_WIDGET(view_.get())));
+  gtk_widget_get_allocation(view, &allocation);
+  return allocation;
 }
 
 Result<double> GtkNativeWindow::scale_factor() {

@@ -103,6 +103,8 @@ class BackendHost {
   virtual void page_call(PageCall call) = 0;
   // A new document started in the top-level frame of a web view.
   virtual void page_loaded(const std::string& webview_label) = 0;
+  // A page opened a window of its own (a pop-up); the host keeps it from now on.
+  virtual void window_opened(std::shared_ptr<NativeWindow> window) = 0;
 };
 
 class Backend {

@@ -28,6 +28,11 @@ void TestHost::window_destroyed(const std::string& label) {
   windows.erase(label);
 }
 
+void TestHost::window_opened(std::shared_ptr<platform::NativeWindow> window) {
+  auto label = window->label();
+  windows[label] = std::move(window);
+}
+
 void TestHost::page_call(platform::PageCall call) {
   calls.push_back({call.command(), call.payload(), call.window_label(), call.webview_label(),
                    call.origin(), std::this_thread::get_id() == platform::main_thread_id()});
@@ -42,13 +47,16 @@ const RecordedCall* TestHost::last_call(const std::string& command) const {
   return it == calls.rend() ? nullptr : &*it;
 }
 
-HttpServer::HttpServer(const std::string& host) : host_(host) {
+HttpServer::HttpServer(const std::string& host, const std::string& script) : host_(host) {
   GError* error = nullptr;
+  auto flags = static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                             G_SUBPROCESS_FLAGS_STDERR_SILENCE);
+  std::string path = std::string(KV_GTK_FIXTURES) + "/" + script;
   process_ = platform::gtk::GObjectPtr<GSubprocess>::adopt(
-      g_subprocess_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                                     G_SUBPROCESS_FLAGS_STDERR_SILENCE),
-                       &error, "python3", "-u", "-m", "http.server", "0", "--bind", host.c_str(),
-                       "--directory", KV_GTK_FIXTURES, nullptr));
+      script.empty()
+          ? g_subprocess_new(flags, &error, "python3", "-u", "-m", "http.server", "0", "--bind",
+                             host.c_str(), "--directory", KV_GTK_FIXTURES, nullptr)
+          : g_subprocess_new(flags, &error, "python3", "-u", path.c_str(), host.c_str(), nullptr));
   if (!process_) {
     ADD_FAILURE() << "cannot start the HTTP server: " << error->message;
     g_error_free(error);

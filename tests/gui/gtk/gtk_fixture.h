@@ -48,14 +48,16 @@ class TestHost : public platform::BackendHost {
   void menu_activated(const std::string& id) override { menu_ids.push_back(id); }
   void page_call(platform::PageCall call) override;
   void page_loaded(const std::string& label) override { loaded.push_back(label); }
+  void window_opened(std::shared_ptr<platform::NativeWindow> window) override;
   bool has_call(const std::string& command) const;
   const RecordedCall* last_call(const std::string& command) const;
 };
 
-// A `python3 -m http.server` on `host`, serving the fixture pages at a free port.
+// A `python3 -m http.server` on `host`, serving the fixture pages at a free port; or, given
+// `script`, that fixture server script (it prints its port the same way).
 class HttpServer {
  public:
-  explicit HttpServer(const std::string& host);
+  explicit HttpServer(const std::string& host, const std::string& script = "");
   ~HttpServer();
   std::string origin() const { return "http://" + host_ + ":" + std::to_string(port_); }
 

@@ -1,5 +1,7 @@
 // The window menu: custom items reached by their accelerator, predefined items' own texts
 // and actions.
+#include <array>
+
 #include "gtk_fixture.h"
 
 namespace kvtest {
@@ -96,6 +98,77 @@ TEST_F(MenuTest, AcceleratorsReachTheHandlerAndPredefinedActions) {
   window.set_menu(&menu);
   press(window, "ctrl+w");
   EXPECT_TRUE(spin_until([&] { return !host.destroyed.empty(); }));
+}
+
+TEST_F(MenuTest, TheViewKeepsTheDescribedSizeBesideTheBar) {
+  platform::WindowConfig config;
+  config.width = 640;
+  config.height = 480;
+  config.url = platform::AppPage{"index.html"};
+  auto& window = open(config);
+  wait_loaded(window);
+  GtkWidget* view = GTK_WIDGET(platform::gtk::web_view_of(window));
+  auto view_is = [&](int width, int height) {
+    return spin_until([&] {
+      return gtk_widget_get_allocated_width(view) == width &&
+             gtk_widget_get_allocated_height(view) == height;
+    });
+  };
+  ASSERT_TRUE(view_is(640, 480));
+  const platform::Menu menu = app_menu();
+  window.set_menu(&menu);
+  GtkWidget* bar = menu_bar_of(gtk_window_of(window));
+  ASSERT_TRUE(spin_until([&] { return gtk_widget_get_allocated_height(bar) > 1; }));
+  EXPECT_TRUE(view_is(640, 480)) << gtk_widget_get_allocated_width(view) << "x"
+                                 << gtk_widget_get_allocated_height(view);
+  auto inner = window.frame(platform::WindowFrame::Inner);
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->size.width, 640u);
+  EXPECT_EQ(inner->size.height, 480u);
+  auto outer = window.frame(platform::WindowFrame::Outer);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->size.height, 480u + gtk_widget_get_allocated_height(bar));
+  EXPECT_EQ(inner->position.y, outer->position.y + gtk_widget_get_allocated_height(bar));
+
+  window.set_menu(nullptr);
+  EXPECT_TRUE(view_is(640, 480));
+}
+
+TEST_F(MenuTest, AboutShowsTheProgramsIconAndCompany) {
+  static const std::array<uint8_t, 16 * 16 * 4> pixels = [] {
+    std::array<uint8_t, 16 * 16 * 4> rgba{};
+    rgba.fill(200);
+    return rgba;
+  }();
+  host.context_.default_window_icon = platform::Image{pixels, 16, 16};
+  host.context_.package.authors = "Korvane Test Ltd";
+  auto& window = open_loaded("main", platform::AppPage{"index.html"});
+  const platform::Menu menu = *platform::Menu::with_items({*platform::Submenu::with_items(
+      "Help", true, {platform::PredefinedItem{platform::PredefinedKind::About}})});
+  window.set_menu(&menu);
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu_bar_of(gtk_window_of(window))));
+  GtkWidget* help = gtk_menu_item_get_submenu(GTK_MENU_ITEM(items->data));
+  g_list_free(items);
+  GList* entries = gtk_container_get_children(GTK_CONTAINER(help));
+  gtk_menu_item_activate(GTK_MENU_ITEM(entries->data));
+  g_list_free(entries);
+
+  GtkAboutDialog* about = nullptr;
+  ASSERT_TRUE(spin_until([&] {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* l = toplevels; l; l = l->next) {
+      if (GTK_IS_ABOUT_DIALOG(l->data)) about = GTK_ABOUT_DIALOG(l->data);
+    }
+    g_list_free(toplevels);
+    return about != nullptr;
+  }));
+  EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "korvane-test");
+  EXPECT_STREQ(gtk_about_dialog_get_copyright(about), "Korvane Test Ltd");
+  GdkPixbuf* logo = gtk_about_dialog_get_logo(about);
+  ASSERT_NE(logo, nullptr) << "GTK's missing-image icon";
+  EXPECT_EQ(gdk_pixbuf_get_width(logo), 16);
+  EXPECT_EQ(gdk_pixbuf_read_pixels(logo)[0], 200);
+  gtk_widget_destroy(GTK_WIDGET(about));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Windows: how they open from their description, and what requests do to them.
+#include <algorithm>
 #include <array>
 
 #include "gtk_fixture.h"
@@ -101,6 +102,16 @@ TEST_F(WindowTest, MinimizeFocusAndCloseActOnTheRealWindow) {
   EXPECT_TRUE(spin_until([&] { return gtk_window_is_active(gtk); }));
   EXPECT_TRUE(*window.flag(platform::WindowFlag::Focused));
 
+  // Focusing a minimised window does not restore it; showing it does not either.
+  ASSERT_TRUE(xdotool({"windowunmap", std::to_string(xid_of(gtk))}));
+  ASSERT_TRUE(spin_until([&] { return window.is_minimized(); }));
+  window.show();
+  window.set_focus();
+  spin_for(300ms);
+  EXPECT_TRUE(window.is_minimized());
+  window.unminimize();
+  EXPECT_TRUE(spin_until([&] { return !window.is_minimized() && mapped(gtk); }));
+
   int delete_events = 0;
   g_signal_connect(gtk, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, int* count) {
                      ++*count;
@@ -123,14 +134,58 @@ TEST_F(WindowTest, InspectorOpensAndCloses) {
   EXPECT_TRUE(spin_until([&] { return !window.is_devtools_open(); }));
 }
 
-TEST_F(WindowTest, PagesCannotOpenWindows) {
-  auto& window = open_loaded("main", platform::AppPage{"index.html"});
-  auto opened =
-      run_js(web_view_of(window), "return window.open('app://localhost/index.html') === null;");
+// A page that answers every message with "reply:" and the message.
+constexpr const char* kOpenerPage =
+    "<script>addEventListener('message', (e) => e.source.postMessage('reply:' + e.data, '*'))"
+    "</script>";
+// A pop-up that greets its opener and shows the answer as its title.
+constexpr const char* kPopupPage =
+    "<script>addEventListener('message', (e) => { document.title = e.data; });"
+    "opener.postMessage('hello', '*');</script>";
+
+TEST_F(WindowTest, PagesOpenPopUpsRelatedToTheirWindow) {
+  host.context_.assets = std::make_unique<MapAssets>(std::map<std::string, std::string>{
+      {"/index.html", kOpenerPage}, {"/popup.html", kPopupPage}});
+  platform::WindowConfig config;
+  config.label = "main";
+  config.width = 500;
+  config.height = 400;
+  config.url = platform::AppPage{"index.html"};
+  auto& window = open(config);
+  wait_loaded(window);
+  auto opened = run_js(web_view_of(window), "return window.open('popup.html') !== null;");
   ASSERT_TRUE(opened) << opened.error();
   EXPECT_EQ(*opened, true);
-  spin_for(200ms);
-  EXPECT_EQ(host.windows.size(), 1u);
+  ASSERT_TRUE(spin_until([&] { return host.windows.size() == 2; }));
+  auto popup_entry = std::find_if(host.windows.begin(), host.windows.end(),
+                                  [](const auto& entry) { return entry.first != "main"; });
+  ASSERT_NE(popup_entry, host.windows.end());
+  const std::string label = popup_entry->first;
+  platform::NativeWindow& popup = *popup_entry->second;
+  EXPECT_TRUE(label.starts_with("view-") && label.size() == 41) << label;
+  GtkWindow* gtk = gtk_window_of(popup);
+  ASSERT_TRUE(spin_until([&] { return mapped(gtk); })) << "the pop-up was not shown";
+  WebKitWebView* view = web_view_of(popup);
+  ASSERT_TRUE(spin_until([&] {
+    const char* title = webkit_web_view_get_title(view);
+    return title && std::string_view(title) == "reply:hello";
+  })) << "no answer from the opener";
+  EXPECT_EQ(popup.url(), "app://localhost/popup.html");
+
+  // Its page calls name it, and it has the opener's description.
+  auto answered = run_js(view, "return await __KORVANE_INTERNALS__.invoke('ping', {});");
+  ASSERT_TRUE(answered) << answered.error();
+  ASSERT_TRUE(host.last_call("ping"));
+  EXPECT_EQ(host.last_call("ping")->window, label);
+  EXPECT_EQ(host.last_call("ping")->webview, label);
+  auto inner = popup.frame(platform::WindowFrame::Inner);
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->size.width, 500u);
+  EXPECT_EQ(inner->size.height, 400u);
+
+  // It may close itself.
+  ASSERT_TRUE(run_js(view, "window.close(); return true;"));
+  EXPECT_TRUE(spin_until([&] { return host.windows.size() == 1; }));
 }
 
 }  // namespace
