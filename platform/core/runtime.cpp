@@ -5,9 +5,21 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
+#include <mutex>
 #include <thread>
 
 namespace platform {
+namespace {
+
+std::mutex sleep_hook_mutex;
+SleepHook sleep_hook;
+
+SleepHook current_sleep_hook() {
+  std::lock_guard lock(sleep_hook_mutex);
+  return sleep_hook;
+}
+
+}  // namespace
 
 Runtime::Runtime(unsigned threads) : pool_(std::make_unique<asio::thread_pool>(threads)) {}
 
@@ -27,8 +39,17 @@ void Runtime::spawn(Task<void> task) {
 }
 
 Task<void> sleep(std::chrono::nanoseconds duration) {
+  if (SleepHook hook = current_sleep_hook()) {
+    co_await hook(duration);
+    co_return;
+  }
   asio::steady_timer timer(co_await asio::this_coro::executor, duration);
   co_await timer.async_wait(asio::use_awaitable);
+}
+
+void set_sleep_hook(SleepHook hook) {
+  std::lock_guard lock(sleep_hook_mutex);
+  sleep_hook = std::move(hook);
 }
 
 }  // namespace platform
