@@ -11,12 +11,20 @@
 namespace platform {
 namespace {
 
-std::mutex sleep_hook_mutex;
-SleepHook sleep_hook;
+// Never destroyed: detached tasks may still pause while the process exits.
+struct SleepHookSlot {
+  std::mutex mutex;
+  SleepHook hook;
+};
+SleepHookSlot& sleep_hook_slot() {
+  static auto& slot = *new SleepHookSlot;
+  return slot;
+}
 
 SleepHook current_sleep_hook() {
-  std::lock_guard lock(sleep_hook_mutex);
-  return sleep_hook;
+  auto& slot = sleep_hook_slot();
+  std::lock_guard lock(slot.mutex);
+  return slot.hook;
 }
 
 }  // namespace
@@ -48,8 +56,9 @@ Task<void> sleep(std::chrono::nanoseconds duration) {
 }
 
 void set_sleep_hook(SleepHook hook) {
-  std::lock_guard lock(sleep_hook_mutex);
-  sleep_hook = std::move(hook);
+  auto& slot = sleep_hook_slot();
+  std::lock_guard lock(slot.mutex);
+  slot.hook = std::move(hook);
 }
 
 }  // namespace platform
