@@ -5,9 +5,29 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
+#include <mutex>
 #include <thread>
 
 namespace platform {
+namespace {
+
+// Never destroyed: detached tasks may still pause while the process exits.
+struct SleepHookSlot {
+  std::mutex mutex;
+  SleepHook hook;
+};
+SleepHookSlot& sleep_hook_slot() {
+  static auto& slot = *new SleepHookSlot;
+  return slot;
+}
+
+SleepHook current_sleep_hook() {
+  auto& slot = sleep_hook_slot();
+  std::lock_guard lock(slot.mutex);
+  return slot.hook;
+}
+
+}  // namespace
 
 Runtime::Runtime(unsigned threads) : pool_(std::make_unique<asio::thread_pool>(threads)) {}
 
@@ -27,8 +47,18 @@ void Runtime::spawn(Task<void> task) {
 }
 
 Task<void> sleep(std::chrono::nanoseconds duration) {
+  if (SleepHook hook = current_sleep_hook()) {
+    co_await hook(duration);
+    co_return;
+  }
   asio::steady_timer timer(co_await asio::this_coro::executor, duration);
   co_await timer.async_wait(asio::use_awaitable);
+}
+
+void set_sleep_hook(SleepHook hook) {
+  auto& slot = sleep_hook_slot();
+  std::lock_guard lock(slot.mutex);
+  slot.hook = std::move(hook);
 }
 
 }  // namespace platform

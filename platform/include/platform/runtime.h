@@ -2,6 +2,7 @@
 // The async runtime: a pool of worker threads running detached coroutine tasks.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include <asio/awaitable.hpp>
@@ -29,7 +30,12 @@ class Runtime {
   std::unique_ptr<asio::thread_pool> pool_;
 };
 
-// Pauses the calling task on the runtime's timers.
+// Pauses the calling task on the runtime's timers, or on the sleep hook when one is set.
 Task<void> sleep(std::chrono::nanoseconds duration);
+
+// Takes over every pause of `sleep` (a test's controllable clock); an empty hook hands the
+// pauses back to the runtime's timers. A pause already begun keeps the hook it began with.
+using SleepHook = std::function<Task<void>(std::chrono::nanoseconds)>;
+void set_sleep_hook(SleepHook hook);
 
 }  // namespace platform

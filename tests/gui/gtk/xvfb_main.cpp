@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/gtk/gobject_ptr.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -68,5 +73,13 @@ class XvfbEnvironment : public ::testing::Environment {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(std::make_unique<XvfbEnvironment>().release());
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  // Ends as the program does, without static destructors: WebKit's threads and the detached
+  // tasks of applications kept until exit are still running.
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(result);
 }

@@ -50,6 +50,34 @@ TEST_F(OfflinePage, NoAnswerWithinTwoSecondsShowsTheCardAndTheLateAnswerIsIgnore
   EXPECT_TRUE(wait_for("main", "!document.getElementById('offline').hidden"));
 }
 
+TEST_F(OfflinePage, ProbeWaitsTwoSecondsForAnAnswer) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* label;
+    std::chrono::milliseconds answer;
+    bool replaced;
+  };
+  server.set_mode(PageServer::Mode::Slow);
+  for (const Case& c : {Case{"main", 1500ms, true}, Case{"late", 2500ms, false}}) {
+    SCOPED_TRACE(c.label);
+    server.set_slow_delay(c.answer);
+    auto probes = server.requests().size();
+    open(c.label, platform::AppPage{"bootstrap.html"});
+    ASSERT_TRUE(kvtest::spin_until([&] { return server.requests().size() > probes; }));
+    const auto asked = std::chrono::steady_clock::now();
+    if (c.replaced) {
+      EXPECT_TRUE(kvtest::spin_until([&] { return address(c.label) == remote(); }));
+      continue;
+    }
+    // Hidden while the probe waits; shown once it gives up; the late answer changes nothing.
+    EXPECT_EQ(js(c.label, "return document.getElementById('offline').hidden;"), true);
+    EXPECT_TRUE(wait_for(c.label, "!document.getElementById('offline').hidden"));
+    kvtest::spin_for(std::chrono::duration_cast<std::chrono::milliseconds>(
+        asked + c.answer + 500ms - std::chrono::steady_clock::now()));
+    EXPECT_EQ(address(c.label), "app://localhost/bootstrap.html");
+  }
+}
+
 TEST_F(OfflinePage, OnlineEventProbesWithoutAClick) {
   server.set_listening(false);
   open_offline_page();

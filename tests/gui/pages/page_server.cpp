@@ -109,9 +109,9 @@ void PageServer::answer(int fd) {
   }
   Mode mode = mode_;
   if (mode == Mode::Slow) {
-    for (auto waited = std::chrono::milliseconds(0); waited < kSlowDelay && !stop_;
-         waited += std::chrono::milliseconds(50)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto until = std::chrono::steady_clock::now() + slow_delay_.load();
+    while (!stop_ && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
   auto page = pages_.find(path.substr(0, path.find('?')));

@@ -24,10 +24,11 @@ class PageServer {
 
   // "http://<host>:<port>" followed by `path`.
   std::string url(const std::string& path, const std::string& host = "127.0.0.1") const;
-  // Up: 200 with the page; Error: 500; Slow: 200 after kSlowDelay.
+  // Up: 200 with the page; Error: 500; Slow: 200 after the slow delay (kSlowDelay unless set).
   void set_mode(Mode mode) { mode_ = mode; }
   // Sends `policy` as the Content-Security-Policy of every answer (none when empty).
   void set_content_security_policy(std::string policy);
+  void set_slow_delay(std::chrono::milliseconds delay) { slow_delay_ = delay; }
   // Stops listening (connections are refused) or listens again on the same port.
   void set_listening(bool listening);
   // Paths requested so far.
@@ -43,6 +44,7 @@ class PageServer {
   std::map<std::string, std::string> pages_;
   std::atomic<Mode> mode_{Mode::Up};
   std::string policy_;
+  std::atomic<std::chrono::milliseconds> slow_delay_{kSlowDelay};
   int port_ = 0;
   std::atomic<int> listen_fd_{-1};
   int wake_[2] = {-1, -1};

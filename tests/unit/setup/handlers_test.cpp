@@ -68,6 +68,17 @@ TEST(SecondInstance, BringsExactlyOneWindowForwardAndEmitsTheArguments) {
   EXPECT_EQ(empty.single_instance, (std::vector<std::string>{R"(["prog"])"}));
 }
 
+TEST(SecondInstance, BringsTheWindowForwardBeforeTellingThePages) {
+  World world({"main"});
+  world.shell.backend().window("main")->set_minimized(true);
+  Requests when_told;
+  world.shell.app().listen("single-instance", [&](const platform::Event&) {
+    when_told = world.shell.backend().window("main")->requests();
+  });
+  kv_desktop_lib::handle_second_instance(world.shell.app(), {"prog"}, "/");
+  EXPECT_EQ(when_told, (Requests{"show", "unminimize", "set_focus"}));
+}
+
 TEST(OpenUrl, KeepsOneWindowAndAsksEveryOtherToClose) {
   for (const auto& labels : kWindowSets) {
     World world(labels);

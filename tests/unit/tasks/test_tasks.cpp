@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "headless_app.h"
+#include "manual_clock.h"
 #include "probe_server.h"
 #include "tasks.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using kv_desktop_lib::OFFLINE_PAGE_URL;
+using kvtest::ManualClock;
+using Pauses = std::vector<std::chrono::nanoseconds>;
 using probe_fixture::HeadlessApp;
 using probe_fixture::ProbeServer;
 using Requests = std::vector<std::string>;
@@ -51,6 +55,50 @@ TEST(StartupTask, OfflinePageUntilTheSiteAnswersThenTheSite) {
   auto paths = server.paths();
   EXPECT_GE(paths.size(), 3u);
   EXPECT_TRUE(std::all_of(paths.begin(), paths.end(), [](auto& p) { return p == "/app/"; }));
+}
+
+// Pumps until `count` pauses are under way, then runs what the task posted before pausing.
+void await_pauses(HeadlessApp& app, const ManualClock& clock, size_t count) {
+  ASSERT_TRUE(app.backend().pump_until([&] { return clock.pending() == count; }));
+  app.backend().pump();
+}
+
+TEST(StartupTask, ShowsThenPausesThenOfflinePageThenProbesEveryThreeSeconds) {
+  ManualClock clock;
+  ProbeServer server;
+  server.set_up(false);
+  HeadlessApp app;
+  auto main = app.open_window("main");
+  app.backend().window("main")->set_minimized(true);
+  const std::string remote = server.url("/app/");
+  app.app().spawn(kv_desktop_lib::open_remote_when_online(main, app.app(), remote));
+
+  await_pauses(app, clock, 1);
+  EXPECT_EQ(clock.pauses(), Pauses{300ms});
+  EXPECT_EQ(requests_of(app, "main"), (Requests{"is_minimized", "unminimize", "show"}));
+  clock.advance(299ms);
+  app.backend().pump();
+  EXPECT_EQ(requests_of(app, "main").size(), 3u);
+  EXPECT_TRUE(server.requests().empty());
+
+  clock.advance(1ms);
+  ASSERT_TRUE(app.backend().pump_until([&] { return clock.pauses().size() == 2; }));
+  EXPECT_EQ(requests_of(app, "main"), (Requests{"is_minimized", "unminimize", "show", kOffline}));
+  EXPECT_EQ(clock.pauses(), (Pauses{300ms, 3s}));
+  EXPECT_EQ(server.requests().size(), 1u);
+  clock.advance(2999ms);
+  app.backend().pump();
+  EXPECT_EQ(server.requests().size(), 1u);
+  clock.advance(1ms);
+  ASSERT_TRUE(app.backend().pump_until([&] { return clock.pauses().size() == 3; }));
+  EXPECT_EQ(server.requests().size(), 2u);
+
+  server.set_up(true);
+  clock.advance(3s);
+  ASSERT_TRUE(app.backend().pump_until([&] { return app.current_url().read() == remote; }));
+  EXPECT_EQ(clock.pauses(), (Pauses{300ms, 3s, 3s}));
+  EXPECT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(requests_of(app, "main").back(), "navigate " + remote);
 }
 
 TEST(StartupTask, SiteUpStillShowsTheOfflinePageFirst) {
@@ -123,6 +171,26 @@ TEST(ReloadTask, ProbesTheReportOrTheFallbackOnce) {
     EXPECT_EQ(Requests(paths.begin() + seen, paths.end()), c.probes);
     seen = paths.size();
   }
+}
+
+TEST(ReloadTask, ShowsMainBeforeThePauseAndReadsTheAddressAfterIt) {
+  ManualClock clock;
+  ProbeServer server;
+  HeadlessApp app;
+  app.open_window("main");
+  app.backend().window("main")->set_minimized(true);
+  app.current_url().write(server.url("/before"));
+  kv_desktop_lib::spawn_reload(app.app(), server.url("/fallback"));
+
+  await_pauses(app, clock, 1);
+  EXPECT_EQ(clock.pauses(), Pauses{300ms});
+  EXPECT_EQ(requests_of(app, "main"), (Requests{"is_minimized", "unminimize", "show"}));
+  // A report that arrives during the pause is the one probed.
+  app.current_url().write(server.url("/during"));
+  clock.advance(300ms);
+  app.wait_for_tasks();
+  EXPECT_EQ(server.paths(), Requests{"/during"});
+  EXPECT_EQ(requests_of(app, "main").back(), "navigate " + server.url("/during"));
 }
 
 TEST(ReloadTask, WithoutMainNothingHappens) {
