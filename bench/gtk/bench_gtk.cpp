@@ -36,6 +36,7 @@ class ShellWorld : public platform::BackendHost {
   WebKitWebView* view() const { return platform::gtk::web_view_of(*window_); }
 
   const platform::Context& context() const override { return context_; }
+  const platform::Json& page_settings() const override { return page_settings_; }
   void window_destroyed(const std::string&) override {}
   void menu_activated(const std::string&) override {}
   void page_call(platform::PageCall call) override { call.resolve(platform::Json()); }
@@ -46,6 +47,7 @@ class ShellWorld : public platform::BackendHost {
 
  private:
   platform::Context context_;
+  platform::Json page_settings_ = platform::Json::object();
   std::unique_ptr<platform::Backend> backend_;
   std::shared_ptr<platform::NativeWindow> window_;
   std::vector<std::shared_ptr<platform::NativeWindow>> popups_;

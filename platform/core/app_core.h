@@ -30,6 +30,7 @@ struct AppCore : BackendHost, std::enable_shared_from_this<AppCore> {
   SetupHook setup;
   InvokeHandler invoke;
   CommandTable commands;
+  Json plugin_page_settings = Json::object();
   std::unique_ptr<Runtime> runtime;
 
   // Open windows by label; guarded, since handles look them up from any thread.
@@ -59,6 +60,7 @@ struct AppCore : BackendHost, std::enable_shared_from_this<AppCore> {
 
   // BackendHost
   const Context& context() const override { return context_; }
+  const Json& page_settings() const override { return plugin_page_settings; }
   void window_destroyed(const std::string& label) override;
   void menu_activated(const std::string& id) override;
   void page_call(PageCall call) override;

@@ -46,6 +46,9 @@ Result<AppHandle> Builder::build(Context context, std::unique_ptr<Backend> backe
                   "`: " + ok.error().message);
     }
     plugin->register_commands(core->commands);
+    if (Json settings = plugin->page_settings(); !settings.is_null()) {
+      core->plugin_page_settings[std::string(plugin->name())] = std::move(settings);
+    }
   }
   return app;
 }

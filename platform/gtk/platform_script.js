@@ -83,6 +83,11 @@ function invoke(cmd, payload = {}) {
   });
 }
 
+function deepFreeze(value) {
+  if (value && typeof value === "object") Object.values(value).forEach(deepFreeze);
+  return Object.freeze(value);
+}
+
 function randomToken() {
   const words = crypto.getRandomValues(new Uint32Array(4));
   return Array.from(words, (w) => w.toString(16).padStart(8, "0")).join("");
@@ -95,6 +100,7 @@ Object.defineProperty(window, "__KORVANE_INTERNALS__", {
     metadata: Object.freeze({
       currentWindow: Object.freeze({ label: metadata.window }),
       currentWebview: Object.freeze({ label: metadata.webview }),
+      plugins: deepFreeze(metadata.plugins),
     }),
   }),
   writable: false,

@@ -21,8 +21,8 @@ void add_script(WebKitUserContentManager* manager, const std::string& source,
   webkit_user_content_manager_add_script(manager, script.get());
 }
 
-std::string platform_script(const WebviewLabels& labels) {
-  Json metadata{{"window", labels.window}, {"webview", labels.webview}};
+std::string platform_script(const WebviewLabels& labels, const Json& page_settings) {
+  Json metadata{{"window", labels.window}, {"webview", labels.webview}, {"plugins", page_settings}};
   return "(function (metadata) {\n" + std::string(kPlatformScript) + "\n})(" +
          metadata.dump(-1, ' ', false, Json::error_handler_t::replace) + ");";
 }
@@ -30,11 +30,12 @@ std::string platform_script(const WebviewLabels& labels) {
 }  // namespace
 
 GObjectPtr<WebKitUserContentManager> make_content_manager(
-    const WebviewLabels& labels, std::span<const std::string_view> page_scripts) {
+    const WebviewLabels& labels, const Json& page_settings,
+    std::span<const std::string_view> page_scripts) {
   auto manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   add_script(manager.get(), "(function () {\n" + std::string(kIpcWorldScript) + "\n})();",
              kIpcWorld);
-  add_script(manager.get(), platform_script(labels));
+  add_script(manager.get(), platform_script(labels, page_settings));
   for (std::string_view source : page_scripts) add_script(manager.get(), std::string(source));
   return manager;
 }

@@ -7,14 +7,16 @@
 #include <string_view>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/json.h"
 #include "webview_labels.h"
 
 namespace platform::gtk {
 
 // A content manager holding the transport's script of the program's own world, the platform
-// script (with `labels`) and then `page_scripts`, each run in the top-level frame at
-// document start.
+// script (with `labels` and the facilities' `page_settings`) and then `page_scripts`, each
+// run in the top-level frame at document start.
 GObjectPtr<WebKitUserContentManager> make_content_manager(
-    const WebviewLabels& labels, std::span<const std::string_view> page_scripts);
+    const WebviewLabels& labels, const Json& page_settings,
+    std::span<const std::string_view> page_scripts);
 
 }  // namespace platform::gtk

@@ -32,7 +32,7 @@ GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
                                  const WindowConfig& config, WebKitWebView* opener)
     : host_(host), context_(context), config_(config), label_(config.label) {
   WebviewLabels labels{label_, label_};
-  auto content = make_content_manager(labels, host.context().page_scripts);
+  auto content = make_content_manager(labels, host.page_settings(), host.context().page_scripts);
   view_ = GObjectPtr<WebKitWebView>::ref(new_web_view(context, content.get(), opener));
   set_labels(view_.get(), std::move(labels));
   apply_view_settings(webkit_web_view_get_settings(view_.get()), config);

@@ -9,6 +9,7 @@ function install(korvane) {
     revealItemInDir: (path) => invoke("plugin:opener|reveal_item_in_dir", { path }),
   });
   Object.defineProperty(korvane, "opener", { value: opener, enumerable: true });
+  if (!window.__KORVANE_INTERNALS__.metadata.plugins.opener?.interceptLinkClicks) return;
 
   const external = new Set(["http:", "https:", "mailto:", "tel:"]);
   document.addEventListener("click", (event) => {

@@ -98,6 +98,8 @@ class BackendHost {
  public:
   virtual ~BackendHost() = default;
   virtual const Context& context() const = 0;
+  // The facilities' page settings by facility name, for the page scripts.
+  virtual const Json& page_settings() const = 0;
   virtual void window_destroyed(const std::string& label) = 0;
   virtual void menu_activated(const std::string& id) = 0;
   virtual void page_call(PageCall call) = 0;

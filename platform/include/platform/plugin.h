@@ -26,6 +26,8 @@ class Plugin {
   // Runs inside the run operation before any window exists; an error ends the run.
   virtual Result<void> initialize(const AppHandle& app, const Json& config) = 0;
   virtual void register_commands(CommandTable& /*commands*/) {}
+  // What the facility's page script needs to know, handed to every page (null: nothing).
+  virtual Json page_settings() const { return nullptr; }
   // Runs on the main thread once the event loop is ready, before the context's windows.
   virtual void on_ready(const AppHandle& /*app*/) {}
 };

@@ -41,9 +41,11 @@ class TestHost : public platform::BackendHost {
   std::vector<RecordedCall> calls;
   // Answers page calls; by default echoes the payload ("fail" is rejected with "nope").
   std::function<void(platform::PageCall&)> answer;
+  platform::Json page_settings_ = platform::Json::object();
 
   TestHost();
   const platform::Context& context() const override { return context_; }
+  const platform::Json& page_settings() const override { return page_settings_; }
   void window_destroyed(const std::string& label) override;
   void menu_activated(const std::string& id) override { menu_ids.push_back(id); }
   void page_call(platform::PageCall call) override;

@@ -34,7 +34,7 @@ const std::string kLinks = R"(<!doctype html><title>links</title>
 
 class LinkClicks : public PagesTest {
  protected:
-  LinkClicks() : PagesTest({{"/links.html", kLinks}}) {
+  explicit LinkClicks(bool intercept = true) : PagesTest({{"/links.html", kLinks}}, intercept) {
     auto fake = home.root() / "xdg-open";
     write_text(fake, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$KV_OPENED\"\n");
     chmod(fake.c_str(), 0755);
@@ -90,6 +90,25 @@ TEST_F(LinkClicks, ExternalLinksOpenOutsideThePage) {
   auto want = expected;
   std::sort(want.begin(), want.end());
   EXPECT_EQ(got, want);
+}
+
+class LinkClicksLeftToPages : public LinkClicks {
+ protected:
+  LinkClicksLeftToPages() : LinkClicks(false) {}
+};
+
+TEST_F(LinkClicksLeftToPages, AnOpenerWithoutInterceptionLeavesClicksToThePage) {
+  open("main",
+       platform::ExternalUrl{*platform::Url::parse(server.url("/links.html", "localhost"))});
+  for (const char* init : {"{}", "{ctrlKey: true}"}) {
+    auto withheld = js("main", std::string("return click('blank', ") + init + ");");
+    ASSERT_TRUE(withheld) << init << ": " << withheld.error();
+    EXPECT_EQ(*withheld, false) << init;
+  }
+  auto api = js("main", "return typeof window.__KORVANE__.opener.openUrl;");
+  ASSERT_TRUE(api) << api.error();
+  EXPECT_EQ(*api, "function");
+  EXPECT_TRUE(opened().empty());
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 
 namespace kv_test {
 
-PagesTest::PagesTest(std::map<std::string, std::string> pages) : server(std::move(pages)) {
+PagesTest::PagesTest(std::map<std::string, std::string> pages, bool intercept_link_clicks)
+    : server(std::move(pages)) {
   auto context = create_application_context();
   context.config.app.windows.clear();
   context.assets =
       std::make_unique<OfflinePageAssets>(std::move(context.assets), KORVANE_REMOTE_URL, remote());
   platform::Builder builder;
-  builder.plugin(std::make_unique<platform::OpenerPlugin>());
+  builder.plugin(std::make_unique<platform::OpenerPlugin>(intercept_link_clicks));
   auto built = std::move(builder).build(std::move(context), platform::gtk::make_backend());
   if (!built) throw std::runtime_error(built.error().message);
   app = *built;

@@ -13,8 +13,9 @@ namespace kv_test {
 
 class PagesTest : public testing::Test {
  protected:
-  // `pages`: what the server answers by path.
-  explicit PagesTest(std::map<std::string, std::string> pages = {});
+  // `pages`: what the server answers by path; `intercept_link_clicks`: the opener's setting.
+  explicit PagesTest(std::map<std::string, std::string> pages = {},
+                     bool intercept_link_clicks = true);
   ~PagesTest() override;
 
   // The window `label`, opened at `url` (as the core opens windows), once its page loaded.

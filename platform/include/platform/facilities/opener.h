@@ -17,6 +17,7 @@ class OpenerPlugin : public Plugin {
   std::string_view name() const override { return "opener"; }
   Result<void> initialize(const AppHandle& app, const Json& config) override;
   void register_commands(CommandTable& commands) override;
+  Json page_settings() const override { return {{"interceptLinkClicks", intercept_link_clicks_}}; }
   bool intercepts_link_clicks() const { return intercept_link_clicks_; }
 
  private:
