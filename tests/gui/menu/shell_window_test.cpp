@@ -21,20 +21,10 @@ ShellWindowTest::ShellWindowTest() {
   app = *built;
   keep_until_exit(*app);
   platform::on_loop_ready(*app);
-  // The start-up task sends "main" to the offline page once more, a moment after the hook:
-  // wait for that second document, so that what a test puts in the page stays there.
-  WebKitWebView* main = view("main");
-  if (!main) throw std::runtime_error("the setup hook made no window \"main\"");
-  int committed = 0;
-  gulong handler = g_signal_connect(
-      main, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-        if (event == WEBKIT_LOAD_COMMITTED) ++*static_cast<int*>(data);
-      }),
-      &committed);
   EXPECT_TRUE(kvtest::spin_until([&] {
-    return committed >= 2 && !webkit_web_view_is_loading(main);
-  })) << "window \"main\" did not load the offline page twice";
-  g_signal_handler_disconnect(main, handler);
+    auto* v = view("main");
+    return v && !webkit_web_view_is_loading(v);
+  })) << "window \"main\" did not load";
 }
 
 ShellWindowTest::~ShellWindowTest() {

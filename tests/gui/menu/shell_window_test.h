@@ -1,6 +1,6 @@
 #pragma once
 // The application as the shell assembles it, on the GTK backend with the generated context:
-// the setup hook has run and the start-up task has sent window "main" to the offline page.
+// the setup hook has run and window "main" shows the offline page.
 
 #include <gtest/gtest.h>
 

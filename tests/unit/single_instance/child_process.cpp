@@ -24,8 +24,11 @@ Child::Child(Child&& other) noexcept
 
 Child& Child::operator=(Child&& other) noexcept {
   if (this != &other) {
-    this->~Child();
-    new (this) Child(std::move(other));
+    Child ended(std::move(*this));
+    pid = std::exchange(other.pid, -1);
+    out = std::exchange(other.out, -1);
+    err = std::exchange(other.err, -1);
+    buffer = std::move(other.buffer);
   }
   return *this;
 }
