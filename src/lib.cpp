@@ -58,7 +58,7 @@ void run() {
   platform::Builder builder = make_builder();
   platform::Context context = build_context();
   auto result =
-      platform::run(std::move(builder), std::move(context), platform::make_default_backend());
+      platform::run(std::move(builder), std::move(context), platform::make_default_backend);
   if (!result) stop("error while running Korvane Desktop: " + result.error().message);
 }
 

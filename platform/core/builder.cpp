@@ -25,15 +25,19 @@ Builder& Builder::invoke_handler(InvokeHandler handler) {
 }
 
 Result<AppHandle> Builder::build(Context context, std::unique_ptr<Backend> backend) && {
+  return std::move(*this).build(
+      std::move(context),
+      [&backend]() -> Result<std::unique_ptr<Backend>> { return std::move(backend); });
+}
+
+Result<AppHandle> Builder::build(Context context, BackendFactory make_backend) && {
   auto core = std::make_shared<AppCore>();
   core->context_ = std::move(context);
-  core->backend = std::move(backend);
   core->state = std::move(state_);
   core->plugins = std::move(plugins_);
   core->setup = std::move(setup_);
   core->invoke = std::move(invoke_);
   core->runtime = std::make_unique<Runtime>(std::max(2u, std::thread::hardware_concurrency()));
-  core->backend->attach(*core);
   register_core_commands(*core, core->commands);
   AppHandle app = core->handle();
   for (auto& plugin : core->plugins) {
@@ -50,6 +54,10 @@ Result<AppHandle> Builder::build(Context context, std::unique_ptr<Backend> backe
       core->plugin_page_settings[std::string(plugin->name())] = std::move(settings);
     }
   }
+  auto backend = make_backend();
+  if (!backend) return std::unexpected(backend.error());
+  core->backend = std::move(*backend);
+  core->backend->attach(*core);
   return app;
 }
 

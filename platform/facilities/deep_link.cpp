@@ -13,9 +13,10 @@ namespace {
 AppHandle owner(const std::weak_ptr<AppCore>& core) { return AppHandle(core.lock()); }
 
 deep_link::SchemeHandler this_program(const std::weak_ptr<AppCore>& core) {
-  const AppConfig& config = owner(core).context().config;
+  const Context& context = owner(core).context();
+  const AppConfig& config = context.config;
   return {config.identifier, config.product_name.value_or(config.identifier),
-          current_exe().string()};
+          current_exe().string(), context.default_window_icon};
 }
 
 // A JSON list of URL texts, or nothing when the payload is anything else.

@@ -36,6 +36,19 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
+// The file that `path` leads to when it is a symbolic link (or a chain of them), whether
+// that file exists or not.
+fs::path resolve_links(fs::path path) {
+  // As many links as the kernel follows in one path.
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    fs::path target = fs::read_symlink(path, ec);
+    if (ec) return path;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
 }  // namespace
 
 Result<fs::path> data_home() { return base_folder("XDG_DATA_HOME", ".local/share"); }
@@ -58,14 +71,22 @@ Result<std::string> read_file(const fs::path& path) {
   }
 }
 
-Result<void> write_file_atomically(const fs::path& path, std::string_view content) {
+Result<void> write_file_atomically(const fs::path& link, std::string_view content) {
+  const fs::path path = resolve_links(link);
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (ec) return std::unexpected(io_error("cannot create", path.parent_path(), ec.value()));
+  struct stat old {};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
   std::string temp = path.string() + ".XXXXXX";
   UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd) return std::unexpected(io_error("cannot create a file beside", path, errno));
-  bool ok = ::fchmod(fd.get(), 0644) == 0 && write_all(fd.get(), content) && ::fsync(fd.get()) == 0;
+  if (existed && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    // Only a privileged process may give a file away: otherwise it becomes the user's.
+    (void)!::fchown(fd.get(), old.st_uid, old.st_gid);
+  }
+  bool ok = ::fchmod(fd.get(), existed ? old.st_mode & 07777 : 0644) == 0 &&
+            write_all(fd.get(), content) && ::fsync(fd.get()) == 0;
   int code = errno;
   fd.reset();
   if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return {};

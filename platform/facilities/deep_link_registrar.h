@@ -4,15 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "platform/context.h"
 #include "platform/error.h"
 
 namespace platform::deep_link {
 
 // The program that handles a scheme; every text is UTF-8.
 struct SchemeHandler {
-  std::string identifier;  // the application identifier
-  std::string name;        // the name shown for the program
-  std::string exe;         // the full path of its executable
+  std::string identifier;                    // the application identifier
+  std::string name;                          // the name shown for the program
+  std::string exe;                           // the full path of its executable
+  std::optional<Image> icon = std::nullopt;  // its icon, for desktops that show one
 };
 
 // Makes `handler` the current user's handler of `scheme`, writing every entry again.

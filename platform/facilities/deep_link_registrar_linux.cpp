@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "deep_link_files.h"
+#include "deep_link_icon.h"
 #include "deep_link_registrar.h"
 #include "desktop_entry.h"
 #include "mimeapps.h"
@@ -69,6 +70,10 @@ Result<void> register_scheme(std::string_view scheme, const SchemeHandler& handl
   written = write_file_atomically(paths->mimeapps,
                                   with_default_handler(*list, scheme_mime_type(scheme), file_name));
   if (!written) return written;
+  if (handler.icon) {
+    auto icon = install_icon(icon_name(handler.identifier), *handler.icon, handler.exe);
+    if (!icon) return icon;
+  }
   refresh_desktop_database(paths->desktop_file.parent_path());
   return {};
 }

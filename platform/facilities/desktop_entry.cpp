@@ -29,16 +29,30 @@ std::string escape_value(std::string_view text) {
   return out;
 }
 
-// One Exec argument in double quotes: '"', '`', '$' and '\' escaped by a backslash, and
-// '%' doubled so that it is no field code.
+// The characters that the Desktop Entry rules reserve in an Exec argument.
+constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+
+// One Exec argument: in double quotes, with '"', '`', '$' and '\' escaped by a backslash,
+// when it holds a reserved character (or nothing); bare otherwise, since some launchers take
+// the first word as it stands. '%' is doubled either way, so that it is no field code.
 std::string quote_argument(std::string_view arg) {
-  std::string out = "\"";
+  const bool quoted = arg.empty() || arg.find_first_of(kReserved) != std::string_view::npos;
+  std::string out = quoted ? "\"" : "";
   for (char c : arg) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (quoted && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
     if (c == '%') out += '%';
     out += c;
   }
-  return out + '"';
+  return quoted ? out + '"' : out;
+}
+
+// `text` with every character outside [A-Za-z0-9._-] as "_".
+std::string file_name_of(std::string_view text) {
+  std::string name(text);
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '_';
+  }
+  return name;
 }
 
 }  // namespace
@@ -48,12 +62,10 @@ std::string scheme_mime_type(std::string_view scheme) {
 }
 
 std::string desktop_file_name(std::string_view scheme, std::string_view identifier) {
-  std::string name = std::string(identifier) + "-" + std::string(scheme);
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '_';
-  }
-  return name + ".desktop";
+  return file_name_of(std::string(identifier) + "-" + std::string(scheme)) + ".desktop";
 }
+
+std::string icon_name(std::string_view identifier) { return file_name_of(identifier); }
 
 std::string exec_value(std::string_view exe) { return escape_value(quote_argument(exe) + " %u"); }
 
@@ -65,6 +77,9 @@ std::string desktop_entry_text(std::string_view scheme, const SchemeHandler& han
          "\n"
          "Exec=" +
          exec_value(handler.exe) +
+         "\n"
+         "Icon=" +
+         icon_name(handler.identifier) +
          "\n"
          "Terminal=false\n"
          "NoDisplay=true\n"

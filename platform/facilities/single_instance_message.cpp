@@ -5,7 +5,8 @@
 namespace platform::single_instance {
 
 std::string encode(const Launch& launch) {
-  std::string body = Json{{"args", launch.args}, {"cwd", launch.cwd}}.dump();
+  std::string body = Json{{"args", launch.args}, {"cwd", launch.cwd}}.dump(
+      -1, ' ', false, Json::error_handler_t::replace);
   uint32_t n = static_cast<uint32_t>(body.size());
   std::string out{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
                   static_cast<char>(n)};

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-std::unique_ptr<Backend> make_default_backend() {
+Result<std::unique_ptr<Backend>> make_default_backend() {
   return std::make_unique<headless::HeadlessBackend>();
 }
 

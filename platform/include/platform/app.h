@@ -75,6 +75,9 @@ class AppHandle {
 };
 
 using SetupHook = std::function<Result<void>(AppHandle& app)>;
+// Makes the backend; build() calls it once the facilities are initialised, so that a launch
+// the single-instance facility hands over never needs a display.
+using BackendFactory = std::function<Result<std::unique_ptr<Backend>>()>;
 // The application's own command dispatcher: true when it took the call.
 using InvokeHandler = std::function<bool(const AppHandle& app, PageCall& call)>;
 
@@ -93,7 +96,9 @@ class Builder {
   Builder& setup(SetupHook hook);
   Builder& invoke_handler(InvokeHandler handler);
 
-  // Initialises the facilities in order and returns the application, ready to run.
+  // Initialises the facilities in order, then makes the backend, and returns the
+  // application, ready to run.
+  Result<AppHandle> build(Context context, BackendFactory make_backend) &&;
   Result<AppHandle> build(Context context, std::unique_ptr<Backend> backend) &&;
 
  private:
@@ -113,9 +118,11 @@ void on_loop_ready(const AppHandle& app);
 
 // build(), then the event loop on `backend`; ends the process with the loop's exit
 // code. Returns only an error of build().
+Result<void> run(Builder builder, Context context, BackendFactory make_backend);
 Result<void> run(Builder builder, Context context, std::unique_ptr<Backend> backend);
 
-// The backend that run() uses: GTK when built with it, else headless.
-std::unique_ptr<Backend> make_default_backend();
+// The backend that run() uses: GTK when built with it, else headless. Fails without a
+// display.
+Result<std::unique_ptr<Backend>> make_default_backend();
 
 }  // namespace platform

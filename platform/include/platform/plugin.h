@@ -23,7 +23,8 @@ class Plugin {
   virtual ~Plugin() = default;
   // The facility's name: its key in the plugin configuration and in command keys.
   virtual std::string_view name() const = 0;
-  // Runs inside the run operation before any window exists; an error ends the run.
+  // Runs inside the run operation before any window exists, and before the backend: nothing
+  // may be posted to the main thread yet. An error ends the run.
   virtual Result<void> initialize(const AppHandle& app, const Json& config) = 0;
   virtual void register_commands(CommandTable& /*commands*/) {}
   // What the facility's page script needs to know, handed to every page (null: nothing).

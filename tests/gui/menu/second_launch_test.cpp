@@ -30,11 +30,15 @@ int launch_program(const std::vector<std::string>& args) {
 using SecondLaunch = ShellWindowTest;
 
 TEST_F(SecondLaunch, LinkKeepsOneWindowForwardAndPagesHearTheLaunch) {
-  for (const char* label : {"view-1", "view-2"}) {
+  for (const char* label : {"view-1", "view-2", "view-3"}) {
     auto window = platform::WindowBuilder(*app, label, platform::AppPage{"bootstrap.html"}).build();
     ASSERT_TRUE(window) << window.error().message;
   }
-  for (const char* label : {"main", "view-1", "view-2"}) {
+  // The start-up task sends "main" to the offline page once more, some time after start-up,
+  // and that new document would not listen: the three windows are the test's own.
+  (void)app->get_window("main")->close();
+  ASSERT_TRUE(kvtest::spin_until([&] { return !app->get_window("main"); }));
+  for (const char* label : {"view-1", "view-2", "view-3"}) {
     ASSERT_TRUE(kvtest::spin_until([&] { return !webkit_web_view_is_loading(view(label)); }));
     auto listening = kvtest::run_js(view(label), R"(
       window.heard = [];

@@ -52,8 +52,8 @@ TEST(StartUpDeathTest, FacilityThatFailsToInitialiseStopsTheRun) {
         kv_desktop_lib::run();
       },
       testing::ExitedWithCode(101),
-      "^error while running Korvane Desktop: failed to initialize plugin `single-instance`: bind: "
-      "No such file or directory\n$");
+      "^error while running Korvane Desktop: failed to initialize plugin `single-instance`: "
+      "cannot open the single-instance lock: No such file or directory\n$");
 }
 
 TEST(StartUpDeathTest, ExhaustedMemoryEndsTheProcessAtOnceWithTheSize) {
