@@ -36,6 +36,10 @@ class ShellWorld : public platform::BackendHost {
   const platform::Context& context() const override { return context_; }
   void window_destroyed(const std::string&) override {}
   void menu_activated(const std::string&) override {}
+  platform::acl::Access judge_call(std::string_view, std::string_view, std::string_view,
+                                   const platform::acl::CallOrigin&) const override {
+    return {};
+  }
   void page_call(platform::PageCall call) override { call.resolve(platform::Json()); }
   void page_loaded(const std::string&) override { loaded_ = true; }
 
