@@ -82,7 +82,8 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   if (!labels) return refuse(403, "the call does not come from a window of this program");
   std::string command = command_of(request);
   if (command.empty()) return refuse(400, "the call names no command");
-  // Everything the access table needs is in the head: a refused call's body stays unread.
+  // Everything the access table needs is in the head: a refused call's body stays unread
+  // (and is never asked of the engine, which ends the process when the body is a Blob).
   auto access = host_.judge_call(command, labels->window, labels->webview, call_origin(origin));
   if (!access) return refuse(400, access.error());
   auto kind = body_kind(headers);
