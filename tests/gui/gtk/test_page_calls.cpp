@@ -112,20 +112,28 @@ TEST_F(PageCallTest, RefusedBodiesStayUnreadAndAdmittedOnesAreCapped) {
   host.refused = {"refused"};
   HttpServer top("127.0.0.1");
   auto& window = open_loaded("main", external(top.origin() + "/top.html"));
-  auto answer = run_js(web_view_of(window), R"(
+  const std::string call = R"(
     const call = async (command, body) => {
       const r = await fetch('ipc://localhost/' + command, {method: 'POST',
           headers: {'Content-Type': 'application/octet-stream'}, body});
       return [r.status, r.ok ? (await r.arrayBuffer()).byteLength : await r.text()];
     };
     const cap = 16 << 20;
-    return [await call('refused', new Blob([new Uint8Array(cap + 1)])),
-            await call('at-cap', new Uint8Array(cap)),
-            await call('past-cap', new Uint8Array(cap + 1))];)");
-  ASSERT_TRUE(answer) << answer.error();
-  EXPECT_EQ(*answer, (platform::Json{{400, "Command refused not allowed by ACL"},
-                                     {200, platform::kMaxCallBody},
-                                     {413, platform::kCallBodyTooLarge}}));
+    return await )";
+  struct Case {
+    const char* call;
+    platform::Json answer;
+  };
+  for (const Case& c : {
+           Case{"call('refused', new Blob([new Uint8Array(cap + 1)]))",
+                {400, "Command refused not allowed by ACL"}},
+           Case{"call('at-cap', new Uint8Array(cap))", {200, platform::kMaxCallBody}},
+           Case{"call('past-cap', new Uint8Array(cap + 1))", {413, platform::kCallBodyTooLarge}},
+       }) {
+    auto answer = run_js(web_view_of(window), call + c.call + ";");
+    ASSERT_TRUE(answer) << c.call << ": " << answer.error();
+    EXPECT_EQ(*answer, c.answer) << c.call;
+  }
   EXPECT_FALSE(host.has_call("refused"));
   EXPECT_FALSE(host.has_call("past-cap"));
 }

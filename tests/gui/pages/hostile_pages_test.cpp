@@ -77,7 +77,7 @@ TEST_F(HostilePages, OriginsAndAttacks) {
     std::string text;
   };
   const Case cases[] = {
-      {"refused", "body past the cap", "call('plugin:event|emit', big(64))", 400, kRefusedEmit},
+      {"refused", "body past the cap", "call('plugin:event|emit', big(17))", 400, kRefusedEmit},
       {"refused", "Blob body", "call('plugin:event|emit', new Blob([big(1)]))", 400, kRefusedEmit},
       {"refused", "deep JSON",
        "call('plugin:event|emit', '{\"event\":\"e\",\"payload\":' + deep(50000) + '}')", 400,
@@ -87,7 +87,7 @@ TEST_F(HostilePages, OriginsAndAttacks) {
       {"refused", "the application's command",
        "call('set_current_url', '{\"url\":\"https://example.com/\"}')", 400,
        "Command set_current_url not allowed by ACL"},
-      {"admitted", "JSON body past the cap", "call('plugin:event|emit', big(32))", 413, kTooLarge},
+      {"admitted", "JSON body past the cap", "call('plugin:event|emit', big(17))", 413, kTooLarge},
       {"admitted", "bytes past the cap",
        "call('plugin:event|emit', new Uint8Array((16 << 20) + 1), 'application/octet-stream')", 413,
        kTooLarge},
@@ -120,12 +120,12 @@ TEST_F(HostilePages, OriginsAndAttacks) {
 TEST_F(HostilePages, RefusedBigBodyLeavesMemoryFlat) {
   open_at("refused", "127.0.0.1", "/page");
   open_at("admitted", "localhost", "/page");
-  constexpr long kBodyKb = 256 * 1024;
+  constexpr long kBodyKb = 128 * 1024;
   reset_peak();
   long before = status_kb("VmHWM:");
   auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(raw("refused",
-                  "window.sent = call('plugin:event|emit', new Blob([big(256)])); return true;"));
+                  "window.sent = call('plugin:event|emit', new Blob([big(128)])); return true;"));
   auto small = js("admitted", "return await __KORVANE__.app.getName();");
   auto refusal = js("refused", "return await window.sent;");
   auto elapsed = std::chrono::steady_clock::now() - started;
