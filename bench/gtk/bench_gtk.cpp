@@ -39,6 +39,10 @@ class ShellWorld : public platform::BackendHost {
   const platform::Json& page_settings() const override { return page_settings_; }
   void window_destroyed(const std::string&) override {}
   void menu_activated(const std::string&) override {}
+  platform::acl::Access judge_call(std::string_view, std::string_view, std::string_view,
+                                   const platform::acl::CallOrigin&) const override {
+    return {};
+  }
   void page_call(platform::PageCall call) override { call.resolve(platform::Json()); }
   void page_loaded(const std::string&) override { loaded_ = true; }
   void window_opened(std::shared_ptr<platform::NativeWindow> window) override {

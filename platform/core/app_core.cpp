@@ -1,6 +1,7 @@
 #include "app_core.h"
 
 #include "platform/app_url.h"
+#include "platform/json_bounds.h"
 
 namespace platform {
 
@@ -57,9 +58,13 @@ void AppCore::window_destroyed(const std::string& label) {
   if (last) backend->quit(0);
 }
 
-void AppCore::emit_event(std::string_view event, const Json& payload) {
+std::string event_payload_text(const Json& payload) {
   // Invalid UTF-8 (an odd launch argument, say) is replaced rather than thrown over.
-  Event e{0, payload.dump(-1, ' ', false, Json::error_handler_t::replace)};
+  return payload.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppCore::emit_event(std::string_view event, const Json& payload) {
+  Event e{0, event_payload_text(payload)};
   std::vector<std::pair<EventId, EventHandler>> targets;
   {
     std::lock_guard lock(events_mutex);
@@ -83,20 +88,24 @@ void AppCore::page_loaded(const std::string& webview_label) {
   if (on_page_loaded) on_page_loaded(webview_label);
 }
 
+acl::Access AppCore::judge_call(std::string_view command, std::string_view window,
+                                std::string_view webview, const acl::CallOrigin& origin) const {
+  if (!command.starts_with("plugin:") && !context_.authority->resolution().check_app_commands) {
+    return {};
+  }
+  return context_.authority->resolve_access(command, window, webview, origin);
+}
+
 void AppCore::page_call(PageCall call) {
   const auto& name = call.command();
-  bool platform_command = name.starts_with("plugin:");
-  if (platform_command || context_.authority->resolution().check_app_commands) {
-    auto access = context_.authority->resolve_access(name, call.window_label(),
-                                                     call.webview_label(), call.origin());
-    if (!access) {
-      call.reject(access.error());
-      return;
-    }
-    call.set_entries(std::move(*access));
+  auto access = judge_call(name, call.window_label(), call.webview_label(), call.origin());
+  if (!access) return call.reject(access.error());
+  call.set_entries(std::move(*access));
+  if (const auto* json = std::get_if<Json>(&call.payload()); json && json_too_deep(*json)) {
+    return call.reject(std::string(kJsonTooDeep));
   }
   auto app = handle();
-  if (platform_command) {
+  if (name.starts_with("plugin:")) {
     if (auto it = commands.find(name); it != commands.end()) {
       it->second(app, call);
       return;

@@ -63,12 +63,18 @@ struct AppCore : BackendHost, std::enable_shared_from_this<AppCore> {
   const Json& page_settings() const override { return plugin_page_settings; }
   void window_destroyed(const std::string& label) override;
   void menu_activated(const std::string& id) override;
+  acl::Access judge_call(std::string_view command, std::string_view window,
+                         std::string_view webview, const acl::CallOrigin& origin) const override;
+  // Judges the call, refuses a JSON payload nested past kMaxJsonDepth, then runs it.
   void page_call(PageCall call) override;
   void page_loaded(const std::string& webview_label) override;
   void window_opened(std::shared_ptr<NativeWindow> window) override {
     adopt_window(std::move(window));
   }
 };
+
+// The JSON text of an event payload (invalid UTF-8 is replaced rather than thrown over).
+std::string event_payload_text(const Json& payload);
 
 // Adds the platform's own page commands (events, app, path, window, web view, ...).
 void register_core_commands(AppCore& app, CommandTable& commands);

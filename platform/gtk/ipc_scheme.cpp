@@ -1,11 +1,13 @@
 #include "ipc_scheme.h"
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "ipc_reply.h"
 #include "platform/app_url.h"
+#include "platform/json_bounds.h"
 #include "read_body.h"
 #include "webview_labels.h"
 
@@ -30,11 +32,19 @@ std::string command_of(WebKitURISchemeRequest* request) {
   return command ? std::string(command.get()) : std::string();
 }
 
-std::optional<CallPayload> payload_of(BodyKind kind, std::vector<uint8_t> body) {
-  if (kind == BodyKind::Bytes) return CallPayload(std::move(body));
-  Json value = Json::parse(body.begin(), body.end(), nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return CallPayload(std::move(value));
+// The payload of a body; JSON is parsed only when it keeps the bounds.
+std::expected<CallPayload, SchemeResponse> payload_of(
+    BodyKind kind, std::expected<std::vector<uint8_t>, BodyError> body) {
+  if (!body) {
+    if (body.error() == BodyError::TooLarge) {
+      return std::unexpected(text_response(413, kCallBodyTooLarge));
+    }
+    return std::unexpected(text_response(400, "unreadable call body"));
+  }
+  if (kind == BodyKind::Bytes) return CallPayload(std::move(*body));
+  auto value = parse_call_json(*body);
+  if (!value) return std::unexpected(text_response(400, value.error()));
+  return CallPayload(std::move(*value));
 }
 
 acl::CallOrigin call_origin(const std::string& origin) {
@@ -72,18 +82,20 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   if (!labels) return refuse(403, "the call does not come from a window of this program");
   std::string command = command_of(request);
   if (command.empty()) return refuse(400, "the call names no command");
+  // Everything the access table needs is in the head: a refused call's body stays unread
+  // (and is never asked of the engine, which ends the process when the body is a Blob).
+  auto access = host_.judge_call(command, labels->window, labels->webview, call_origin(origin));
+  if (!access) return refuse(400, access.error());
   auto kind = body_kind(headers);
   if (!kind) return refuse(415, "page calls carry application/json or application/octet-stream");
 
   read_body(
       GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request)),
+      kMaxCallBody,
       [self = shared_from_this(), owned, origin, labels = *labels, command = std::move(command),
-       kind = *kind](std::optional<std::vector<uint8_t>> body) mutable {
-        auto payload = body ? payload_of(kind, std::move(*body)) : std::nullopt;
-        if (!payload) {
-          finish_call(self->loop_, owned, origin, text_response(400, "unreadable call body"));
-          return;
-        }
+       kind = *kind](std::expected<std::vector<uint8_t>, BodyError> body) mutable {
+        auto payload = payload_of(kind, std::move(body));
+        if (!payload) return finish_call(self->loop_, owned, origin, std::move(payload.error()));
         // The call runs in a turn of its own, outside the engine's request callback.
         auto call = std::make_shared<PageCall>(std::move(command), std::move(*payload),
                                                labels.window, labels.webview, call_origin(origin),

@@ -14,8 +14,9 @@ namespace platform::gtk {
 class IpcScheme : public std::enable_shared_from_this<IpcScheme> {
  public:
   IpcScheme(BackendHost& host, std::shared_ptr<EventLoop> loop);
-  // Refuses what is not a POST from a real origin in one of our web views, before any side
-  // effect; otherwise hands the call to the host and answers with its reply.
+  // Refuses what is not a POST from a real origin in one of our web views, and what the
+  // host's access judgement refuses, from the request head; otherwise reads the body
+  // asynchronously within its bounds, hands the call to the host and answers with its reply.
   void handle(WebKitURISchemeRequest* request);
 
  private:

@@ -1,68 +1,52 @@
 #include "read_body.h"
 
-#include <array>
+#include <algorithm>
 #include <memory>
 
 namespace platform::gtk {
 namespace {
 
+constexpr size_t kChunk = 256 * 1024;
+
 struct Reading {
   GObjectPtr<GInputStream> stream;
+  size_t limit;
   BodyDone done;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> bytes;  // what arrived, then room for the read under way
+  size_t asked = 0;            // the size of that room
 };
 
-// Reads what the stream has now. True when it has finished (and `done` was called),
-// false when the stream would block.
-bool read_ready(Reading& reading) {
-  std::array<uint8_t, 64 * 1024> buffer;
-  auto* stream = reading.stream.get();
-  bool pollable = G_IS_POLLABLE_INPUT_STREAM(stream) &&
-                  g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream));
-  while (true) {
-    GError* error = nullptr;
-    gssize n =
-        pollable
-            ? g_pollable_input_stream_read_nonblocking(
-                  G_POLLABLE_INPUT_STREAM(stream), buffer.data(), buffer.size(), nullptr, &error)
-            : g_input_stream_read(stream, buffer.data(), buffer.size(), nullptr, &error);
-    if (n > 0) {
-      reading.bytes.insert(reading.bytes.end(), buffer.begin(), buffer.begin() + n);
-      continue;
-    }
-    GErrorPtr failure(error);
-    if (n == 0) {
-      reading.done(std::move(reading.bytes));
-    } else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
-      return false;
-    } else {
-      reading.done(std::nullopt);
-    }
-    return true;
+void read_next(std::unique_ptr<Reading> reading);
+
+void on_read(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Reading> reading(static_cast<Reading*>(data));
+  GError* error = nullptr;
+  gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+  GErrorPtr failure(error);
+  if (n < 0) return reading->done(std::unexpected(BodyError::Unreadable));
+  reading->bytes.resize(reading->bytes.size() - reading->asked + static_cast<size_t>(n));
+  if (reading->bytes.size() > reading->limit) {
+    return reading->done(std::unexpected(BodyError::TooLarge));
   }
+  if (n == 0) return reading->done(std::move(reading->bytes));
+  read_next(std::move(reading));
 }
 
-gboolean on_readable(GObject*, gpointer data) {
-  return read_ready(*static_cast<Reading*>(data)) ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+// Asks for the next chunk, at most one byte past the limit.
+void read_next(std::unique_ptr<Reading> reading) {
+  size_t have = reading->bytes.size();
+  reading->asked = std::min(kChunk, reading->limit + 1 - have);
+  reading->bytes.resize(have + reading->asked);
+  Reading* r = reading.release();
+  g_input_stream_read_async(r->stream.get(), r->bytes.data() + have, r->asked, G_PRIORITY_DEFAULT,
+                            nullptr, on_read, r);
 }
 
 }  // namespace
 
-void read_body(GObjectPtr<GInputStream> stream, BodyDone done) {
-  if (!stream) {
-    done(std::vector<uint8_t>{});
-    return;
-  }
-  auto reading = std::make_unique<Reading>(Reading{std::move(stream), std::move(done), {}});
-  if (read_ready(*reading)) return;
-  // Only a pollable stream would block: wait until it has more.
-  GSource* source = g_pollable_input_stream_create_source(
-      G_POLLABLE_INPUT_STREAM(reading->stream.get()), nullptr);
-  g_source_set_callback(source, G_SOURCE_FUNC(on_readable), reading.release(), [](gpointer data) {
-    std::unique_ptr<Reading>(static_cast<Reading*>(data));
-  });
-  g_source_attach(source, nullptr);
-  g_source_unref(source);
+void read_body(GObjectPtr<GInputStream> stream, size_t limit, BodyDone done) {
+  if (!stream) return done(std::vector<uint8_t>{});
+  read_next(std::make_unique<Reading>(Reading{std::move(stream), limit, std::move(done), {}, 0}));
 }
 
 }  // namespace platform::gtk

@@ -30,9 +30,10 @@ Result<std::optional<std::string>> target_argument(const PageCall& call) {
   return std::unexpected(argument_error(call, "target", "expected a label or {kind, label}"));
 }
 
-Json payload_argument(const PageCall& call) {
+const Json& payload_argument(const PageCall& call) {
+  static const Json none;
   const Json* payload = argument(call, "payload");
-  return payload ? *payload : Json();
+  return payload ? *payload : none;
 }
 
 void deliver(const AppCore& app, const std::vector<PageDelivery>& deliveries) {
@@ -67,7 +68,9 @@ void register_event_commands(AppCore& app, CommandTable& commands) {
     if (!event) return call.reject(event.error().message);
     auto handler = id_argument(call, "eventId");
     if (!handler) return call.reject(handler.error().message);
-    pages->remove(call.webview_label(), *event, *handler);
+    auto token = string_argument(call, "token");
+    if (!token) return call.reject(token.error().message);
+    pages->remove(call.webview_label(), *token, *event, *handler);
     call.resolve(Json());
   };
   commands["plugin:event|emit"] = [](const AppHandle& handle, PageCall& call) {
@@ -80,7 +83,8 @@ void register_event_commands(AppCore& app, CommandTable& commands) {
     if (!event) return call.reject(event.error().message);
     auto target = target_argument(call);
     if (!target) return call.reject(target.error().message);
-    deliver(*handle.core(), pages->deliveries(*event, payload_argument(call).dump(), *target));
+    deliver(*handle.core(),
+            pages->deliveries(*event, event_payload_text(payload_argument(call)), *target));
     call.resolve(Json());
   };
 }

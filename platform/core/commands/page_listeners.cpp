@@ -18,22 +18,23 @@ std::string delivery_script(const std::string& token, std::string_view event,
 void PageListeners::add(const std::string& webview, const std::string& token,
                         PageListener listener) {
   std::lock_guard lock(mutex_);
-  auto& page = pages_[webview];
-  if (page.token != token) page = Page{token, {}};
-  page.listeners.push_back(std::move(listener));
+  webviews_[webview][token].push_back(std::move(listener));
 }
 
-void PageListeners::remove(const std::string& webview, std::string_view event, uint64_t handler) {
+void PageListeners::remove(const std::string& webview, const std::string& token,
+                           std::string_view event, uint64_t handler) {
   std::lock_guard lock(mutex_);
-  auto it = pages_.find(webview);
-  if (it == pages_.end()) return;
-  std::erase_if(it->second.listeners,
+  auto pages = webviews_.find(webview);
+  if (pages == webviews_.end()) return;
+  auto page = pages->second.find(token);
+  if (page == pages->second.end()) return;
+  std::erase_if(page->second,
                 [&](const PageListener& l) { return l.handler == handler && l.event == event; });
 }
 
 void PageListeners::forget(const std::string& webview) {
   std::lock_guard lock(mutex_);
-  pages_.erase(webview);
+  webviews_.erase(webview);
 }
 
 std::vector<PageDelivery> PageListeners::deliveries(
@@ -41,14 +42,16 @@ std::vector<PageDelivery> PageListeners::deliveries(
     const std::optional<std::string>& target) const {
   std::vector<PageDelivery> out;
   std::lock_guard lock(mutex_);
-  for (const auto& [webview, page] : pages_) {
-    std::vector<uint64_t> handlers;
-    for (const auto& l : page.listeners) {
-      bool hears = !target || !l.target || *l.target == *target;
-      if (l.event == event && hears) handlers.push_back(l.handler);
-    }
-    if (!handlers.empty()) {
-      out.push_back({webview, delivery_script(page.token, event, payload, handlers)});
+  for (const auto& [webview, pages] : webviews_) {
+    for (const auto& [token, listeners] : pages) {
+      std::vector<uint64_t> handlers;
+      for (const auto& l : listeners) {
+        bool hears = !target || !l.target || *l.target == *target;
+        if (l.event == event && hears) handlers.push_back(l.handler);
+      }
+      if (!handlers.empty()) {
+        out.push_back({webview, delivery_script(token, event, payload, handlers)});
+      }
     }
   }
   return out;

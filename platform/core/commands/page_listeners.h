@@ -1,6 +1,7 @@
 #pragma once
-// Which page listens to which event: per web view, the current document's token and its
-// listeners. A web view that starts a new document loses the listeners of the old one.
+// Which page listens to which event: per web view, the listeners of each page token. Only
+// the page that registered a listener removes it; a new document in the web view drops them
+// all.
 
 #include <cstdint>
 #include <map>
@@ -26,24 +27,23 @@ struct PageDelivery {
 
 class PageListeners {
  public:
-  // Records a listener of the document `token` in `webview`; a token other than the
-  // recorded one means a new document, whose listeners replace the old ones.
+  // Records a listener of the page `token` in `webview`, beside those of other tokens.
   void add(const std::string& webview, const std::string& token, PageListener listener);
-  void remove(const std::string& webview, std::string_view event, uint64_t handler);
+  // Removes the listener `handler` of `event` that the page `token` registered.
+  void remove(const std::string& webview, const std::string& token, std::string_view event,
+              uint64_t handler);
   void forget(const std::string& webview);
 
   // Scripts that hand `event` with the JSON text `payload` to the listeners that hear it:
   // every listener of the event, or with `target`, those listening as it or as every target.
+  // One script per page token; the page interface runs only those of its own token.
   std::vector<PageDelivery> deliveries(std::string_view event, std::string_view payload,
                                        const std::optional<std::string>& target) const;
 
  private:
-  struct Page {
-    std::string token;
-    std::vector<PageListener> listeners;
-  };
+  using Pages = std::map<std::string, std::vector<PageListener>, std::less<>>;  // by token
   mutable std::mutex mutex_;
-  std::map<std::string, Page, std::less<>> pages_;
+  std::map<std::string, Pages, std::less<>> webviews_;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/context.h"
@@ -102,6 +103,10 @@ class BackendHost {
   virtual const Json& page_settings() const = 0;
   virtual void window_destroyed(const std::string& label) = 0;
   virtual void menu_activated(const std::string& id) = 0;
+  // Judges a page call by its head alone, before its body is read: the entries that admit
+  // it, or the refusal text. page_call() judges every call itself as well.
+  virtual acl::Access judge_call(std::string_view command, std::string_view window,
+                                 std::string_view webview, const acl::CallOrigin& origin) const = 0;
   virtual void page_call(PageCall call) = 0;
   // A new document started in the top-level frame of a web view.
   virtual void page_loaded(const std::string& webview_label) = 0;

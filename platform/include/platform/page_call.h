@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,6 +21,10 @@ using Bytes = std::vector<uint8_t>;
 using CallPayload = std::variant<Json, Bytes>;
 using CallAnswer = std::variant<Json, Bytes>;
 using CallReply = std::function<void(std::expected<CallAnswer, std::string>)>;
+
+// The largest body of a page call that a backend reads; a larger one is refused unread.
+inline constexpr size_t kMaxCallBody = 16 * 1024 * 1024;
+inline constexpr std::string_view kCallBodyTooLarge = "the call's body is larger than 16 MiB";
 
 class PageCall {
  public:

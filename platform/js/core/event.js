@@ -6,7 +6,7 @@ let nextHandler = 1;
 
 function unlisten(event, id) {
   if (!handlers.delete(id)) return Promise.resolve();
-  return invoke("plugin:event|unlisten", { event, eventId: id });
+  return invoke("plugin:event|unlisten", { event, eventId: id, token: pageToken });
 }
 
 // Calls `handler({ event, id, payload })` for each delivery of `event`. `options.target`

@@ -33,6 +33,15 @@ void TestHost::window_opened(std::shared_ptr<platform::NativeWindow> window) {
   windows[label] = std::move(window);
 }
 
+platform::acl::Access TestHost::judge_call(std::string_view command, std::string_view,
+                                           std::string_view,
+                                           const platform::acl::CallOrigin&) const {
+  if (refused.contains(std::string(command))) {
+    return std::unexpected("Command " + std::string(command) + " not allowed by ACL");
+  }
+  return {};
+}
+
 void TestHost::page_call(platform::PageCall call) {
   calls.push_back({call.command(), call.payload(), call.window_label(), call.webview_label(),
                    call.origin(), std::this_thread::get_id() == platform::main_thread_id()});

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,17 @@ class TestHost : public platform::BackendHost {
   // Answers page calls; by default echoes the payload ("fail" is rejected with "nope").
   std::function<void(platform::PageCall&)> answer;
   platform::Json page_settings_ = platform::Json::object();
+  // Commands that judge_call() refuses, as the access table words it; it admits the rest.
+  std::set<std::string> refused;
 
   TestHost();
   const platform::Context& context() const override { return context_; }
   const platform::Json& page_settings() const override { return page_settings_; }
   void window_destroyed(const std::string& label) override;
   void menu_activated(const std::string& id) override { menu_ids.push_back(id); }
+  platform::acl::Access judge_call(std::string_view command, std::string_view window,
+                                   std::string_view webview,
+                                   const platform::acl::CallOrigin& origin) const override;
   void page_call(platform::PageCall call) override;
   void page_loaded(const std::string& label) override { loaded.push_back(label); }
   void window_opened(std::shared_ptr<platform::NativeWindow> window) override;

@@ -106,6 +106,38 @@ TEST_F(PageCallTest, BytesTravelWholeBothWays) {
   }
 }
 
+// A refused call is answered from its head, its body unread (even one the engine could not
+// hand over: a Blob); an admitted body is taken up to the cap and refused past it.
+TEST_F(PageCallTest, RefusedBodiesStayUnreadAndAdmittedOnesAreCapped) {
+  host.refused = {"refused"};
+  HttpServer top("127.0.0.1");
+  auto& window = open_loaded("main", external(top.origin() + "/top.html"));
+  const std::string call = R"(
+    const call = async (command, body) => {
+      const r = await fetch('ipc://localhost/' + command, {method: 'POST',
+          headers: {'Content-Type': 'application/octet-stream'}, body});
+      return [r.status, r.ok ? (await r.arrayBuffer()).byteLength : await r.text()];
+    };
+    const cap = 16 << 20;
+    return await )";
+  struct Case {
+    const char* call;
+    platform::Json answer;
+  };
+  for (const Case& c : {
+           Case{"call('refused', new Blob([new Uint8Array(cap + 1)]))",
+                {400, "Command refused not allowed by ACL"}},
+           Case{"call('at-cap', new Uint8Array(cap))", {200, platform::kMaxCallBody}},
+           Case{"call('past-cap', new Uint8Array(cap + 1))", {413, platform::kCallBodyTooLarge}},
+       }) {
+    auto answer = run_js(web_view_of(window), call + c.call + ";");
+    ASSERT_TRUE(answer) << c.call << ": " << answer.error();
+    EXPECT_EQ(*answer, c.answer) << c.call;
+  }
+  EXPECT_FALSE(host.has_call("refused"));
+  EXPECT_FALSE(host.has_call("past-cap"));
+}
+
 TEST_F(PageCallTest, LocalContentAndAnswersLaterFromAnotherThread) {
   // The host answers from a worker thread, after the call has returned.
   std::vector<std::thread> workers;

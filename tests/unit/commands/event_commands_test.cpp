@@ -1,4 +1,4 @@
-// Page listeners: registration by page token, delivery to the listening pages only, and
+// Page listeners: owned by their page token, delivered to the listening pages only, and
 // page emits reaching the program's listeners.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,23 +50,47 @@ TEST_F(EventCommands, ApplicationEventReachesOnlyPagesThatListen) {
 
 TEST_F(EventCommands, NewDocumentDropsTheListenersOfTheOldOne) {
   listen("main", "e", 1, "old");
+  listen("main", "e", 2, "other");
   app.app().get_window("main")->navigate(*platform::Url::parse("https://elsewhere.example/"));
   ASSERT_TRUE(app.app().emit("e", 1));
   app.backend().pump();
   EXPECT_THAT(scripts("main"), IsEmpty());
+}
 
-  // A listen call under a new token also replaces the listeners of an old document.
-  listen("main", "e", 1, "stale");
-  listen("main", "e", 2, "fresh");
+// Another frame of the web view (another token) neither replaces nor removes the listeners
+// of the page; each token's listeners get deliveries of their own.
+TEST_F(EventCommands, ListenersBelongToThePageThatRegisteredThem) {
+  listen("main", "e", 1, "page");
+  listen("main", "e", 1, "frame");
+  listen("main", "e", 2, "frame");
+  auto unlisten = [&](const std::string& token, uint64_t id) {
+    return app.call("main", "plugin:event|unlisten",
+                    {{"event", "e"}, {"eventId", id}, {"token", token}});
+  };
+  ASSERT_TRUE(unlisten("frame", 1));
+  auto tokenless = app.call("main", "plugin:event|unlisten", {{"event", "e"}, {"eventId", 1}});
+  ASSERT_FALSE(tokenless);
+  EXPECT_EQ(tokenless.error(), "invalid argument `token` of plugin:event|unlisten: missing");
+
+  ASSERT_TRUE(app.app().emit("e", 1));
+  app.backend().pump();
+  EXPECT_THAT(scripts("main"),
+              ElementsAre(delivery("frame", "e", "1", "[2]"), delivery("page", "e", "1", "[1]")));
+
+  ASSERT_TRUE(unlisten("page", 1));
+  ASSERT_TRUE(unlisten("nobody", 2));
   ASSERT_TRUE(app.app().emit("e", 2));
   app.backend().pump();
-  EXPECT_THAT(scripts("main"), ElementsAre(delivery("fresh", "e", "2", "[2]")));
+  EXPECT_THAT(scripts("main"),
+              ElementsAre(delivery("frame", "e", "1", "[2]"), delivery("page", "e", "1", "[1]"),
+                          delivery("frame", "e", "2", "[2]")));
 }
 
 TEST_F(EventCommands, UnlistenStopsDeliveries) {
   listen("main", "e", 1, "t");
   listen("main", "e", 2, "t");
-  ASSERT_TRUE(app.call("main", "plugin:event|unlisten", {{"event", "e"}, {"eventId", 1}}));
+  ASSERT_TRUE(
+      app.call("main", "plugin:event|unlisten", {{"event", "e"}, {"eventId", 1}, {"token", "t"}}));
   ASSERT_TRUE(app.app().emit("e", nullptr));
   app.backend().pump();
   EXPECT_THAT(scripts("main"), ElementsAre(delivery("t", "e", "null", "[2]")));
