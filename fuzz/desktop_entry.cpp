@@ -97,6 +97,13 @@ void check_entry(std::string_view scheme, const dl::SchemeHandler& handler) {
         "Exec runs the program with the link alone");
 }
 
+// GLib takes a carriage return before a line feed as part of the line end, and keeps it on a
+// last line without one; the list written ends every line, so such a value loses one.
+std::string_view without_cr(std::string_view value) {
+  while (value.ends_with('\r')) value.remove_suffix(1);
+  return value;
+}
+
 void check_list(const std::string& old_list, const std::string& mime,
                 const std::string& file_name) {
   std::string list = dl::with_default_handler(old_list, mime, file_name);
@@ -115,7 +122,7 @@ void check_list(const std::string& old_list, const std::string& mime,
       if (*key == mime && std::string_view(*group) == kDefaultsGroup) continue;
       gchar* was = g_key_file_get_value(before.get(), *group, *key, nullptr);
       gchar* is = g_key_file_get_value(after.get(), *group, *key, nullptr);
-      check(is && std::string_view(was) == is, "every other entry is kept");
+      check(is && without_cr(was) == without_cr(is), "every other entry is kept");
       g_free(was);
       g_free(is);
     }
