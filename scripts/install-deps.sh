@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   esbuild ca-certificates openssl python3 curl xdg-utils
   xvfb xauth xdotool imagemagick dbus dbus-x11
+  clang-19 libclang-rt-19-dev
 )
 if [[ "${KORVANE_WINDOWS:-1}" == 1 ]]; then
   packages+=(g++-mingw-w64-x86-64-posix wine64)

@@ -39,8 +39,11 @@ std::optional<PerfectHash> try_hash_key(uint64_t hash_key, std::span<const std::
   }
   std::vector<size_t> bucket_order(n_buckets);
   std::iota(bucket_order.begin(), bucket_order.end(), size_t{0});
-  std::stable_sort(bucket_order.begin(), bucket_order.end(),
-                   [&](size_t a, size_t b) { return buckets[a].size() > buckets[b].size(); });
+  // Equal sizes keep bucket order, so the table is the same on every build.
+  std::sort(bucket_order.begin(), bucket_order.end(), [&](size_t a, size_t b) {
+    if (buckets[a].size() != buckets[b].size()) return buckets[a].size() > buckets[b].size();
+    return a < b;
+  });
 
   PerfectHash map{hash_key, std::vector<Displacement>(n_buckets), std::vector<size_t>(n)};
   std::vector<bool> taken(n);

@@ -38,7 +38,8 @@ const StateStore& AppHandle::state_store() const { return *core_->state; }
 
 void* AppHandle::plugin_by_type(std::type_index type) const {
   for (const auto& plugin : core_->plugins) {
-    if (std::type_index(typeid(*plugin)) == type) return plugin.get();
+    const auto& current = *plugin;
+    if (std::type_index(typeid(current)) == type) return plugin.get();
   }
   return nullptr;
 }
