@@ -17,6 +17,7 @@
 #include "platform/app.h"
 #include "platform/facilities/deep_link.h"
 #include "platform/headless/backend.h"
+#include "platform/json_bounds.h"
 
 using platform::Json;
 
@@ -50,9 +51,10 @@ std::unique_ptr<FuzzApp> make_app() {
 std::optional<platform::CallPayload> payload_of(std::string_view kind, std::string_view body) {
   if (kind == "bytes") return platform::CallPayload(platform::Bytes(body.begin(), body.end()));
   if (kind != "json") return std::nullopt;
-  Json value = Json::parse(body, nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return platform::CallPayload(std::move(value));
+  auto value =
+      platform::parse_call_json({reinterpret_cast<const uint8_t*>(body.data()), body.size()});
+  if (!value) return std::nullopt;
+  return platform::CallPayload(std::move(*value));
 }
 
 }  // namespace

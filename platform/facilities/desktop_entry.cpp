@@ -8,6 +8,11 @@ namespace {
 // Escapes a value of type string: backslash, newline, tab and carriage return.
 std::string escape_value(std::string_view text) {
   std::string out;
+  // Readers drop the blanks after "=": a leading space is kept as "\s".
+  if (text.starts_with(' ')) {
+    out += "\\s";
+    text.remove_prefix(1);
+  }
   for (char c : text) {
     switch (c) {
       case '\\':

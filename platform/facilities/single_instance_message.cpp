@@ -1,6 +1,7 @@
 #include "single_instance_message.h"
 
 #include "platform/json.h"
+#include "platform/json_bounds.h"
 
 namespace platform::single_instance {
 
@@ -14,6 +15,8 @@ std::string encode(const Launch& launch) {
 }
 
 std::optional<Launch> decode(std::string_view json) {
+  // Argument lists are flat; deeper text would only make the parser recurse.
+  if (json_text_too_deep(json)) return std::nullopt;
   Json value = Json::parse(json, nullptr, false);
   if (!value.is_object()) return std::nullopt;
   auto args = value.find("args");

@@ -82,5 +82,21 @@ TEST(ExecQuoting, AwkwardExecutablePathsRunThatExecutableWithTheLink) {
   }
 }
 
+// Names as the desktop reads them back: blanks after "=" are dropped unless escaped.
+TEST(DesktopEntry, NamesReadBackAsWritten) {
+  for (const std::string name :
+       {"Korvane Desktop", " lead", "  two", "tab\tin", "back\\slash", "line\nbreak", "trail "}) {
+    const auto text = desktop_entry_text("korvane", {"id", name, "/usr/bin/korvane"});
+    std::unique_ptr<GKeyFile, void (*)(GKeyFile*)> file(g_key_file_new(), g_key_file_free);
+    ASSERT_TRUE(
+        g_key_file_load_from_data(file.get(), text.c_str(), text.size(), G_KEY_FILE_NONE, nullptr))
+        << text;
+    std::unique_ptr<char, void (*)(void*)> read(
+        g_key_file_get_string(file.get(), "Desktop Entry", "Name", nullptr), g_free);
+    ASSERT_TRUE(read) << text;
+    EXPECT_EQ(read.get(), name) << text;
+  }
+}
+
 }  // namespace
 }  // namespace platform::deep_link

@@ -91,5 +91,13 @@ TEST(Message, AnArgumentListAtTheKernelsLimitFitsTheCap) {
   EXPECT_LE(encode(launch).size() - 4, kMaxMessageSize);
 }
 
+TEST(Message, DeeplyNestedTextIsDroppedUnparsed) {
+  const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+  EXPECT_FALSE(decode(R"({"args":)" + deep + R"(,"cwd":"/"})"));
+  auto flat = decode(encode({{"korvane://x"}, "/home"}).substr(4));
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->args, std::vector<std::string>{"korvane://x"});
+}
+
 }  // namespace
 }  // namespace platform::single_instance
