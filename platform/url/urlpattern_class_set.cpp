@@ -250,8 +250,10 @@ std::string set_to_pcre2(const icu::UnicodeSet& set, bool closed_over_case) {
       }
     }
   }
-  std::ranges::stable_sort(strings,
-                           [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  // Longest first, so that the alternation prefers them; equal lengths cannot overlap.
+  std::ranges::sort(strings, [](const auto& a, const auto& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
   // PCRE2 would close a large class over case again, at great cost.
   const std::string one_code_point = code_points.empty() ? "(?!)"
                                      : closed_over_case  ? "(?-i:[" + code_points + "])"
