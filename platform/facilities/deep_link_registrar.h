@@ -1,13 +1,12 @@
 #pragma once
 // Per-user registration of the program that opens the links of a URL scheme.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include <optional>
-
-#include "platform/context.h"
 #include "platform/error.h"
+#include "platform/image.h"
 
 namespace platform::deep_link {
 

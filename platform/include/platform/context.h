@@ -14,6 +14,7 @@
 
 #include "platform/acl.h"
 #include "platform/assets.h"
+#include "platform/image.h"
 #include "platform/json.h"
 #include "platform/semver.h"
 #include "platform/window_config.h"
@@ -56,13 +57,6 @@ struct PackageInfo {
   std::string_view authors;
   std::string_view description;
   std::string_view crate_name;
-};
-
-// Raw straight-alpha RGBA pixels, rows top to bottom.
-struct Image {
-  std::span<const uint8_t> rgba;
-  uint32_t width = 0;
-  uint32_t height = 0;
 };
 
 struct Context {
