@@ -11,11 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "../../fixtures/main/exit_now.h"
 #include "platform/gtk/gobject_ptr.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -73,13 +70,5 @@ class XvfbEnvironment : public ::testing::Environment {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(std::make_unique<XvfbEnvironment>().release());
-  int result = RUN_ALL_TESTS();
-  // Ends as the program does, without static destructors: WebKit's threads and the detached
-  // tasks of applications kept until exit are still running.
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_do_leak_check();
-#endif
-  std::fflush(stdout);
-  std::fflush(stderr);
-  _exit(result);
+  kvtest::exit_now(RUN_ALL_TESTS());
 }
