@@ -55,6 +55,16 @@ bool valid_text(std::string_view text) {
   return text.find('\0') == std::string_view::npos && kv_fuzz::valid_utf8(text);
 }
 
+// The format writes no control character in a string but tab, newline and carriage return
+// (as escapes); a product name holds none.
+bool valid_name(std::string_view name) {
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 || byte == 0x7f) && c != '\t' && c != '\n' && c != '\r') return false;
+  }
+  return true;
+}
+
 // The arguments that the desktop runs for an Exec value and a link, as GIO builds them:
 // field codes first ("%%" a percent sign, "%u" the quoted link), then shell quoting.
 std::optional<std::vector<std::string>> command_line(const std::string& exec) {
@@ -141,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!valid_text(parts[i])) return 0;
   }
   dl::SchemeHandler handler{std::string(parts[1]), std::string(parts[2]), std::string(parts[3])};
-  if (!handler.exe.empty()) check_entry(scheme, handler);
+  // The program is named by its absolute path.
+  if (handler.exe.starts_with('/') && valid_name(handler.name)) check_entry(scheme, handler);
   check_list(std::string(parts[4]), dl::scheme_mime_type(scheme),
              dl::desktop_file_name(scheme, handler.identifier));
   return 0;

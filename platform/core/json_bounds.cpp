@@ -46,7 +46,7 @@ std::expected<Json, std::string> parse_call_json(std::span<const uint8_t> text) 
   if (json_text_too_deep(chars)) return std::unexpected(std::string(kJsonTooDeep));
   try {
     return Json::parse(chars);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // malformed text, or a number out of range
     return std::unexpected(std::string("the call's body is no JSON: ") + error.what());
   }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 
 namespace platform {
 namespace {
@@ -35,9 +36,12 @@ std::string key_name(std::string_view token) {
     return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(token[0]))));
   }
   std::string l = lower(token);
-  if (l.size() >= 2 && l[0] == 'f' && std::all_of(l.begin() + 1, l.end(), ::isdigit)) {
-    int n = std::stoi(l.substr(1));
-    if (n >= 1 && n <= 24) return "F" + std::to_string(n);
+  if (l.size() >= 2 && l[0] == 'f') {
+    int n = 0;
+    auto [end, error] = std::from_chars(l.data() + 1, l.data() + l.size(), n);
+    if (error == std::errc{} && end == l.data() + l.size() && n >= 1 && n <= 24) {
+      return "F" + std::to_string(n);
+    }
   }
   static constexpr std::array<std::string_view, 24> named = {
       "Plus",   "Space", "Tab",   "Backspace", "Delete", "Insert", "Return", "Enter",

@@ -50,9 +50,12 @@ TEST(JsonBounds, ParseRefusesDeepTextBeforeBuildingATree) {
   EXPECT_EQ(deep.error(), platform::kJsonTooDeep);
   auto fine = platform::parse_call_json(bytes("{\"a\":" + nested_text(127, "1") + "}"));
   ASSERT_TRUE(fine) << fine.error();
-  auto broken = platform::parse_call_json(bytes("{\"a\":"));
-  ASSERT_FALSE(broken);
-  EXPECT_TRUE(broken.error().starts_with("the call's body is no JSON: ")) << broken.error();
+  // Malformed text, and numbers that no double holds, are refused alike.
+  for (const char* text : {"{\"a\":", "{\"a\":1e999}", "[-2000000015E8899874]"}) {
+    auto broken = platform::parse_call_json(bytes(text));
+    ASSERT_FALSE(broken) << text;
+    EXPECT_TRUE(broken.error().starts_with("the call's body is no JSON: ")) << broken.error();
+  }
 }
 
 // A page call's arguments count as the first level: `payload` may nest 127 deep.

@@ -36,6 +36,8 @@ TEST(Accelerator, RejectsBadTextWithAClearReason) {
            {"Hyper+R", "invalid accelerator \"Hyper+R\": unknown modifier \"Hyper\""},
            {"Ctrl+Shift", "invalid accelerator \"Ctrl+Shift\": no key after the modifiers"},
            {"Ctrl+F99", "invalid accelerator \"Ctrl+F99\": unknown key \"F99\""},
+           {"Ctrl+F99999999999",
+            "invalid accelerator \"Ctrl+F99999999999\": unknown key \"F99999999999\""},
            {"Ctrl+R+T", "invalid accelerator \"Ctrl+R+T\": unknown modifier \"R\""},
        }) {
     auto acc = platform::Accelerator::parse(text);
