@@ -15,9 +15,9 @@
 
 namespace platform::urlpattern {
 
-// Backtracking steps (some milliseconds of work), nesting depth of backtracking points,
+// Backtracking steps (about a millisecond of work), nesting depth of backtracking points,
 // and heap for them (KiB).
-inline constexpr uint32_t kMatchLimit = 1'000'000;
+inline constexpr uint32_t kMatchLimit = 100'000;
 inline constexpr uint32_t kDepthLimit = kMatchLimit;
 inline constexpr uint32_t kHeapLimitKiB = 64 * 1024;
 
