@@ -1,40 +1,26 @@
 #include "deep_link_icon.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
-#include <memory>
 #include <string>
 
 #include "deep_link_files.h"
+#include "platform/gtk/image_pixbuf.h"
 
 namespace platform::deep_link {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GFreeDeleter {
-  void operator()(gpointer data) const { g_free(data); }
-};
-
 Result<std::string> png_of(const Image& icon) {
-  if (icon.width == 0 || icon.height == 0 ||
-      icon.rgba.size() < size_t{icon.width} * icon.height * 4) {
-    return fail("the icon's pixels do not fill it");
-  }
-  std::unique_ptr<GdkPixbuf, decltype(&g_object_unref)> pixbuf(
-      gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                               static_cast<int>(icon.width), static_cast<int>(icon.height),
-                               static_cast<int>(icon.width * 4), nullptr, nullptr),
-      g_object_unref);
+  auto pixbuf = gtk::pixbuf_of(icon);
+  if (!pixbuf) return fail("the icon's pixels do not fill it");
   gchar* raw = nullptr;
   gsize size = 0;
-  GError* error = nullptr;
-  if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), &raw, &size, "png", &error, nullptr)) {
-    std::string message = std::string("cannot encode the icon: ") + error->message;
-    g_error_free(error);
-    return fail(message);
+  GError* raw_error = nullptr;
+  if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), &raw, &size, "png", &raw_error, nullptr)) {
+    gtk::GErrorPtr error(raw_error);
+    return fail(std::string("cannot encode the icon: ") + error->message);
   }
-  std::unique_ptr<gchar, GFreeDeleter> png(raw);
+  gtk::GCharPtr png(raw);
   return std::string(png.get(), size);
 }
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/context.h"
 #include "platform/error.h"
+#include "platform/image.h"
 
 namespace platform::deep_link {
 

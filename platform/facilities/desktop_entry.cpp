@@ -1,6 +1,6 @@
 #include "desktop_entry.h"
 
-#include <cctype>
+#include "file_name.h"
 
 namespace platform::deep_link {
 namespace {
@@ -49,15 +49,6 @@ std::string quote_argument(std::string_view arg) {
     out += c;
   }
   return quoted ? out + '"' : out;
-}
-
-// `text` with every character outside [A-Za-z0-9._-] as "_".
-std::string file_name_of(std::string_view text) {
-  std::string name(text);
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '_';
-  }
-  return name;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -57,9 +56,7 @@ Progress read_some(Client& client) {
 
 int poll_timeout(const std::vector<Client>& clients) {
   if (clients.empty()) return -1;
-  auto first = std::ranges::min_element(clients, {}, &Client::deadline)->deadline;
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now()).count();
-  return static_cast<int>(std::clamp<decltype(left)>(left, 0, 60'000));
+  return millis_until(std::ranges::min_element(clients, {}, &Client::deadline)->deadline);
 }
 
 }  // namespace

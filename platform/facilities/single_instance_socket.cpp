@@ -8,12 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include "file_name.h"
 
 namespace platform::single_instance {
 namespace {
@@ -21,9 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string errno_text(const char* what, int code = errno) {
-  return std::string(what) + ": " + std::strerror(code);
-}
+std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 // A folder only the current user can enter: $XDG_RUNTIME_DIR, or a private one in /tmp.
 Result<fs::path> private_dir() {
@@ -38,11 +37,6 @@ Result<fs::path> private_dir() {
     return fail(dir.string() + " is not a private folder of the current user");
   }
   return dir;
-}
-
-int millis_until(Clock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 60'000));
 }
 
 // Waits until `fd` is ready for `events`; false when the deadline passed first.
@@ -66,13 +60,15 @@ const char* not_answering = "the running instance does not answer";
 
 }  // namespace
 
+int millis_until(Clock::time_point deadline) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 60'000));
+}
+
 Result<sockaddr_un> socket_address(std::string_view identifier) {
   auto dir = private_dir();
   if (!dir) return std::unexpected(dir.error());
-  std::string name;
-  for (char c : identifier)
-    name += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ? c : '_';
-  std::string path = (*dir / (name + ".instance")).string();
+  std::string path = (*dir / (file_name_of(identifier) + ".instance")).string();
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   // Room for the lock file's name beside it, too.

@@ -18,6 +18,9 @@ using Clock = std::chrono::steady_clock;
 // How long a second launch waits for a running instance that accepted its connection.
 inline constexpr std::chrono::seconds kAnswerTimeout{30};
 
+// The milliseconds to `deadline`, for poll: none once it has passed, at most a minute.
+int millis_until(Clock::time_point deadline);
+
 // "<private folder>/<identifier>.instance"; the private folder is $XDG_RUNTIME_DIR, else
 // /tmp/korvane-<uid>.
 Result<sockaddr_un> socket_address(std::string_view identifier);

@@ -2,10 +2,10 @@
 
 #include "menu_bar.h"
 #include "platform/app_url.h"
+#include "platform/gtk/image_pixbuf.h"
 #include "platform/uuid.h"
 #include "user_scripts.h"
 #include "webview_labels.h"
-#include "window_icon.h"
 #include "window_options.h"
 
 namespace platform::gtk {
