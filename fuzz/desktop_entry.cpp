@@ -52,7 +52,7 @@ bool valid_scheme(std::string_view scheme) {
 }
 
 bool valid_text(std::string_view text) {
-  return text.find('\0') == std::string_view::npos && kv_fuzz::valid_utf8(text);
+  return text.find('\0') == std::string_view::npos && kv_fuzz::is_valid_utf8(text);
 }
 
 // The format writes no control character in a string but tab, newline and carriage return

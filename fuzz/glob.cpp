@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text = parts[1];
   auto glob = Glob::compile(pattern);
   bool matched = glob && glob->matches(text);
-  if (!kv_fuzz::valid_utf8(pattern) || !kv_fuzz::valid_utf8(text)) return 0;
+  if (!kv_fuzz::is_valid_utf8(pattern) || !kv_fuzz::is_valid_utf8(text)) return 0;
   check(matches(escaped(text), text), "an escaped text matches itself");
   size_t half = text.size() / 2;
   while (half < text.size() && (static_cast<unsigned char>(text[half]) & 0xC0) == 0x80) ++half;

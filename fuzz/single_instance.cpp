@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   launch.cwd = text;
   auto again = read_message(si::encode(launch));
   check(again.has_value(), "an encoded launch decodes");
-  bool utf8 = kv_fuzz::valid_utf8(launch.cwd);
-  for (const auto& arg : launch.args) utf8 = utf8 && kv_fuzz::valid_utf8(arg);
+  bool utf8 = kv_fuzz::is_valid_utf8(launch.cwd);
+  for (const auto& arg : launch.args) utf8 = utf8 && kv_fuzz::is_valid_utf8(arg);
   if (utf8) check(same(*again, launch), "a launch in UTF-8 reads back unchanged");
   return 0;
 }

@@ -35,21 +35,13 @@ void toggle_devtools(const AppHandle& app) {
   }
 }
 
-// `text` as a URL when it is an http or https one; none for file:, data:, javascript:, ...
-std::optional<platform::Url> web_address(std::string_view text) {
-  auto url = platform::Url::parse(text);
-  if (!url || (url->scheme() != "http" && url->scheme() != "https")) return std::nullopt;
-  return std::move(*url);
-}
-
 // Opens a window on the address that a page last reported, or on the fallback address; an
 // address that is not an http or https URL opens nothing.
 void open_new_window(const AppHandle& app) {
   std::string address = app.state<CurrentUrl>().read().value_or(std::string(FALLBACK_URL));
-  std::string label = "view-" + platform::new_uuid_v4();
-  auto url = web_address(address);
-  if (!url) return;
-  (void)platform::WindowBuilder(app, std::move(label), platform::ExternalUrl{std::move(*url)})
+  auto url = platform::window_url_from_text(address);
+  if (!std::holds_alternative<platform::ExternalUrl>(url)) return;
+  (void)platform::WindowBuilder(app, "view-" + platform::new_uuid_v4(), std::move(url))
       .title("Korvane")
       .inner_size(1024, 768)
       .build();

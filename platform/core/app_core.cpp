@@ -90,9 +90,6 @@ void AppCore::page_loaded(const std::string& webview_label) {
 
 acl::Access AppCore::judge_call(std::string_view command, std::string_view window,
                                 std::string_view webview, const acl::CallOrigin& origin) const {
-  if (!command.starts_with("plugin:") && !context_.authority->resolution().check_app_commands) {
-    return {};
-  }
   return context_.authority->resolve_access(command, window, webview, origin);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/process.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <system_error>
 
@@ -33,6 +36,12 @@ std::vector<std::string> command_line() {
   std::string arg;
   while (std::getline(cmdline, arg, '\0')) args.push_back(arg);
   return args;
+}
+
+void exit_now(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(status);
 }
 
 }  // namespace platform

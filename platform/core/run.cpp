@@ -1,8 +1,5 @@
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "platform/app.h"
+#include "platform/process.h"
 
 namespace platform {
 
@@ -16,9 +13,7 @@ Result<void> run(Builder builder, Context context, BackendFactory make_backend) 
   if (!app) return std::unexpected(app.error());
   int code = run_event_loop(*app);
   // Background tasks are not awaited.
-  std::fflush(stdout);
-  std::fflush(stderr);
-  _exit(code);
+  exit_now(code);
 }
 
 }  // namespace platform

@@ -1,8 +1,5 @@
 #include "platform/facilities/single_instance.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -22,12 +19,6 @@ Launch this_launch() {
   std::error_code ec;
   launch.cwd = std::filesystem::current_path(ec).string();
   return launch;
-}
-
-[[noreturn]] void end_second_launch() {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  _exit(0);
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ Result<void> SingleInstancePlugin::initialize(const AppHandle& app, const Json&)
     lock->reset();
     auto handed = hand_over(*peer, launch, deadline);
     if (!handed) return std::unexpected(handed.error());
-    if (*handed == HandOver::Answered) end_second_launch();
+    if (*handed == HandOver::Answered) exit_now(0);
   }
   return fail("the running instance does not take the launch");
 }
