@@ -93,9 +93,8 @@ void GtkNativeWindow::connect_view_signals() {
                 }));
   connections_.emplace_back(
       view, connect<GtkWidget*, WebKitWebView*, WebKitNavigationAction*>(
-                view, "create", [this](WebKitWebView*, WebKitNavigationAction* action) {
-                  return open_popup(action);
-                }));
+                view, "create",
+                [this](WebKitWebView*, WebKitNavigationAction*) { return open_popup(); }));
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
   auto opened = [this](WebKitWebInspector*) {
     devtools_open_ = true;
@@ -121,11 +120,9 @@ void GtkNativeWindow::connect_popup_signals() {
       view, connect<void, WebKitWebView*>(view, "close", [this](WebKitWebView*) { close(); }));
 }
 
-GtkWidget* GtkNativeWindow::open_popup(WebKitNavigationAction* action) {
+GtkWidget* GtkNativeWindow::open_popup() {
   WindowConfig config = config_;
   config.label = "view-" + new_uuid_v4();
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (auto url = Url::parse(uri ? uri : "")) config.url = window_url_from(std::move(*url));
   auto popup = std::make_shared<GtkNativeWindow>(host_, context_, config, view_.get());
   GtkWidget* view = GTK_WIDGET(popup->web_view());
   host_.window_opened(std::move(popup));

@@ -57,7 +57,7 @@ class GtkNativeWindow : public NativeWindow {
   void connect_view_signals();
   void connect_popup_signals();
   // A new program window for a page's window.open or target=_blank; its web view.
-  GtkWidget* open_popup(WebKitNavigationAction* action);
+  GtkWidget* open_popup();
   // The height the menu bar adds above the web view.
   int menu_bar_height() const;
   // The web view's area in the window's client area, in logical pixels.
