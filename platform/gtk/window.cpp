@@ -25,12 +25,8 @@ WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager*
 }  // namespace
 
 GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
-                                 const WindowConfig& config)
-    : GtkNativeWindow(host, context, config, nullptr) {}
-
-GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
                                  const WindowConfig& config, WebKitWebView* opener)
-    : host_(host), context_(context), config_(config), label_(config.label) {
+    : host_(host), config_(config), label_(config.label) {
   WebviewLabels labels{label_, label_};
   auto content = make_content_manager(labels, host.page_settings(), host.context().page_scripts);
   view_ = GObjectPtr<WebKitWebView>::ref(new_web_view(context, content.get(), opener));
@@ -123,7 +119,8 @@ void GtkNativeWindow::connect_popup_signals() {
 GtkWidget* GtkNativeWindow::open_popup() {
   WindowConfig config = config_;
   config.label = "view-" + new_uuid_v4();
-  auto popup = std::make_shared<GtkNativeWindow>(host_, context_, config, view_.get());
+  auto popup = std::make_shared<GtkNativeWindow>(host_, webkit_web_view_get_context(view_.get()),
+                                                 config, view_.get());
   GtkWidget* view = GTK_WIDGET(popup->web_view());
   host_.window_opened(std::move(popup));
   return view;

@@ -16,11 +16,11 @@ namespace platform::gtk {
 
 class GtkNativeWindow : public NativeWindow {
  public:
-  GtkNativeWindow(BackendHost& host, WebKitWebContext* context, const WindowConfig& config);
-  // A pop-up of `opener`'s page: its web view is related to the opener's, and the engine
-  // loads the page's request into it and asks for it to be shown.
+  // With an `opener`, a pop-up of its page: the web view is related to the opener's (and so
+  // `context` is the opener's), and the engine loads the page's request into it and asks for
+  // it to be shown.
   GtkNativeWindow(BackendHost& host, WebKitWebContext* context, const WindowConfig& config,
-                  WebKitWebView* opener);
+                  WebKitWebView* opener = nullptr);
   ~GtkNativeWindow() override;
   GtkNativeWindow(const GtkNativeWindow&) = delete;
   GtkNativeWindow& operator=(const GtkNativeWindow&) = delete;
@@ -64,7 +64,6 @@ class GtkNativeWindow : public NativeWindow {
   GdkRectangle view_area() const;
 
   BackendHost& host_;
-  WebKitWebContext* context_;
   WindowConfig config_;  // what pop-ups of this window start from
   std::string label_;
   GObjectPtr<GtkWindow> window_;
