@@ -26,16 +26,16 @@ WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager*
 
 GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
                                  const WindowConfig& config, WebKitWebView* opener)
-    : host_(host), config_(config), label_(config.label) {
-  WebviewLabels labels{label_, label_};
+    : host_(host), config_(config) {
+  WebviewLabels labels{config.label, config.label};
   auto content = make_content_manager(labels, host.page_settings(), host.context().page_scripts);
   view_ = GObjectPtr<WebKitWebView>::ref(new_web_view(context, content.get(), opener));
   set_labels(view_.get(), std::move(labels));
   apply_view_settings(webkit_web_view_get_settings(view_.get()), config);
-  gtk_widget_set_name(GTK_WIDGET(view_.get()), label_.c_str());
+  gtk_widget_set_name(GTK_WIDGET(view_.get()), config.label.c_str());
 
   window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
-  gtk_widget_set_name(GTK_WIDGET(window_.get()), label_.c_str());
+  gtk_widget_set_name(GTK_WIDGET(window_.get()), config.label.c_str());
   accelerators_ = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
   gtk_window_add_accel_group(window_.get(), accelerators_.get());
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -75,7 +75,7 @@ void GtkNativeWindow::connect_window_signals() {
                             connect<void, GtkWidget*>(window, "destroy", [this](GtkWidget*) {
                               destroyed_ = true;
                               BackendHost& host = host_;
-                              std::string label = label_;
+                              std::string label = config_.label;
                               host.window_destroyed(label);  // may destroy this object
                             }));
 }
@@ -85,7 +85,7 @@ void GtkNativeWindow::connect_view_signals() {
   connections_.emplace_back(
       view, connect<void, WebKitWebView*, WebKitLoadEvent>(
                 view, "load-changed", [this](WebKitWebView*, WebKitLoadEvent event) {
-                  if (event == WEBKIT_LOAD_COMMITTED) host_.page_loaded(label_);
+                  if (event == WEBKIT_LOAD_COMMITTED) host_.page_loaded(config_.label);
                 }));
   connections_.emplace_back(
       view, connect<GtkWidget*, WebKitWebView*, WebKitNavigationAction*>(

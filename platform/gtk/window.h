@@ -25,7 +25,7 @@ class GtkNativeWindow : public NativeWindow {
   GtkNativeWindow(const GtkNativeWindow&) = delete;
   GtkNativeWindow& operator=(const GtkNativeWindow&) = delete;
 
-  const std::string& label() const override { return label_; }
+  const std::string& label() const override { return config_.label; }
   bool is_minimized() override { return minimized_; }
   void unminimize() override;
   void show() override;
@@ -64,8 +64,7 @@ class GtkNativeWindow : public NativeWindow {
   GdkRectangle view_area() const;
 
   BackendHost& host_;
-  WindowConfig config_;  // what pop-ups of this window start from
-  std::string label_;
+  WindowConfig config_;  // never changes; what pop-ups of this window start from
   GObjectPtr<GtkWindow> window_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<GtkAccelGroup> accelerators_;
