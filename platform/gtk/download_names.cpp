@@ -82,13 +82,17 @@ std::string cut(std::string_view text, size_t bytes) {
   return std::string(text.substr(0, end));
 }
 
+// From the last dot on; none when there is no dot or the name starts with it.
+std::string extension_of(const std::string& name) {
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+}
+
 std::string numbered(const std::string& name, int number) {
   if (number == 0) return name;
-  const auto dot = name.rfind('.');
-  const bool has_extension = dot != std::string::npos && dot != 0;
-  const std::string stem = has_extension ? name.substr(0, dot) : name;
-  const std::string extension = has_extension ? name.substr(dot) : "";
-  return stem + " (" + std::to_string(number) + ")" + extension;
+  const std::string extension = extension_of(name);
+  return name.substr(0, name.size() - extension.size()) + " (" + std::to_string(number) + ")" +
+         extension;
 }
 
 // Renames without replacing; where the file system cannot, links and unlinks.
@@ -123,9 +127,8 @@ std::string safe_file_name(std::string_view suggested) {
   }
   if (name.empty() || name == "." || name == "..") return "download";
   if (name.size() <= kMaxNameBytes) return name;
-  const auto dot = name.rfind('.');
-  const std::string extension =
-      dot != std::string::npos && dot != 0 && name.size() - dot <= 16 ? name.substr(dot) : "";
+  std::string extension = extension_of(name);
+  if (extension.size() > 16) extension.clear();
   return cut(name, kMaxNameBytes - extension.size()) + extension;
 }
 

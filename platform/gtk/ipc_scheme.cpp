@@ -84,24 +84,27 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   if (command.empty()) return refuse(400, "the call names no command");
   // Everything the access table needs is in the head: a refused call's body stays unread
   // (and is never asked of the engine, which ends the process when the body is a Blob).
-  auto access = host_.judge_call(command, labels->window, labels->webview, call_origin(origin));
+  acl::CallOrigin caller = call_origin(origin);
+  auto access = host_.judge_call(command, labels->window, labels->webview, caller);
   if (!access) return refuse(400, access.error());
   auto kind = body_kind(headers);
   if (!kind) return refuse(415, "page calls carry application/json or application/octet-stream");
 
-  read_body(
-      GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request)),
-      kMaxCallBody,
-      [self = shared_from_this(), owned, origin, labels = *labels, command = std::move(command),
-       kind = *kind](std::expected<std::vector<uint8_t>, BodyError> body) mutable {
-        auto payload = payload_of(kind, std::move(body));
-        if (!payload) return finish_call(self->loop_, owned, origin, std::move(payload.error()));
-        // The call runs in a turn of its own, outside the engine's request callback.
-        auto call = std::make_shared<PageCall>(std::move(command), std::move(*payload),
-                                               labels.window, labels.webview, call_origin(origin),
-                                               make_call_reply(self->loop_, owned, origin));
-        self->loop_->post([self, call] { self->host_.page_call(std::move(*call)); });
-      });
+  read_body(GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request)),
+            kMaxCallBody,
+            [self = shared_from_this(), owned, origin, caller, labels = *labels,
+             command = std::move(command),
+             kind = *kind](std::expected<std::vector<uint8_t>, BodyError> body) mutable {
+              auto payload = payload_of(kind, std::move(body));
+              if (!payload) {
+                return finish_call(self->loop_, owned, origin, std::move(payload.error()));
+              }
+              // The call runs in a turn of its own, outside the engine's request callback.
+              auto call = std::make_shared<PageCall>(
+                  std::move(command), std::move(*payload), labels.window, labels.webview,
+                  std::move(caller), make_call_reply(self->loop_, owned, origin));
+              self->loop_->post([self, call] { self->host_.page_call(std::move(*call)); });
+            });
 }
 
 }  // namespace platform::gtk

@@ -12,8 +12,8 @@ struct Reading {
   GObjectPtr<GInputStream> stream;
   size_t limit;
   BodyDone done;
-  std::vector<uint8_t> bytes;  // what arrived, then room for the read under way
-  size_t asked = 0;            // the size of that room
+  std::vector<uint8_t> bytes;  // what arrived
+  std::unique_ptr<uint8_t[]> chunk = std::make_unique_for_overwrite<uint8_t[]>(kChunk);
 };
 
 void read_next(std::unique_ptr<Reading> reading);
@@ -24,7 +24,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
   GErrorPtr failure(error);
   if (n < 0) return reading->done(std::unexpected(BodyError::Unreadable));
-  reading->bytes.resize(reading->bytes.size() - reading->asked + static_cast<size_t>(n));
+  reading->bytes.insert(reading->bytes.end(), reading->chunk.get(), reading->chunk.get() + n);
   if (reading->bytes.size() > reading->limit) {
     return reading->done(std::unexpected(BodyError::TooLarge));
   }
@@ -34,19 +34,17 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
 
 // Asks for the next chunk, at most one byte past the limit.
 void read_next(std::unique_ptr<Reading> reading) {
-  size_t have = reading->bytes.size();
-  reading->asked = std::min(kChunk, reading->limit + 1 - have);
-  reading->bytes.resize(have + reading->asked);
+  size_t asked = std::min(kChunk, reading->limit + 1 - reading->bytes.size());
   Reading* r = reading.release();
-  g_input_stream_read_async(r->stream.get(), r->bytes.data() + have, r->asked, G_PRIORITY_DEFAULT,
-                            nullptr, on_read, r);
+  g_input_stream_read_async(r->stream.get(), r->chunk.get(), asked, G_PRIORITY_DEFAULT, nullptr,
+                            on_read, r);
 }
 
 }  // namespace
 
 void read_body(GObjectPtr<GInputStream> stream, size_t limit, BodyDone done) {
   if (!stream) return done(std::vector<uint8_t>{});
-  read_next(std::make_unique<Reading>(Reading{std::move(stream), limit, std::move(done), {}, 0}));
+  read_next(std::make_unique<Reading>(Reading{std::move(stream), limit, std::move(done), {}}));
 }
 
 }  // namespace platform::gtk

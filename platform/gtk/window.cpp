@@ -25,21 +25,17 @@ WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager*
 }  // namespace
 
 GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
-                                 const WindowConfig& config)
-    : GtkNativeWindow(host, context, config, nullptr) {}
-
-GtkNativeWindow::GtkNativeWindow(BackendHost& host, WebKitWebContext* context,
                                  const WindowConfig& config, WebKitWebView* opener)
-    : host_(host), context_(context), config_(config), label_(config.label) {
-  WebviewLabels labels{label_, label_};
+    : host_(host), config_(config) {
+  WebviewLabels labels{config.label, config.label};
   auto content = make_content_manager(labels, host.page_settings(), host.context().page_scripts);
   view_ = GObjectPtr<WebKitWebView>::ref(new_web_view(context, content.get(), opener));
   set_labels(view_.get(), std::move(labels));
   apply_view_settings(webkit_web_view_get_settings(view_.get()), config);
-  gtk_widget_set_name(GTK_WIDGET(view_.get()), label_.c_str());
+  gtk_widget_set_name(GTK_WIDGET(view_.get()), config.label.c_str());
 
   window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
-  gtk_widget_set_name(GTK_WIDGET(window_.get()), label_.c_str());
+  gtk_widget_set_name(GTK_WIDGET(window_.get()), config.label.c_str());
   accelerators_ = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
   gtk_window_add_accel_group(window_.get(), accelerators_.get());
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -79,7 +75,7 @@ void GtkNativeWindow::connect_window_signals() {
                             connect<void, GtkWidget*>(window, "destroy", [this](GtkWidget*) {
                               destroyed_ = true;
                               BackendHost& host = host_;
-                              std::string label = label_;
+                              std::string label = config_.label;
                               host.window_destroyed(label);  // may destroy this object
                             }));
 }
@@ -89,13 +85,12 @@ void GtkNativeWindow::connect_view_signals() {
   connections_.emplace_back(
       view, connect<void, WebKitWebView*, WebKitLoadEvent>(
                 view, "load-changed", [this](WebKitWebView*, WebKitLoadEvent event) {
-                  if (event == WEBKIT_LOAD_COMMITTED) host_.page_loaded(label_);
+                  if (event == WEBKIT_LOAD_COMMITTED) host_.page_loaded(config_.label);
                 }));
   connections_.emplace_back(
       view, connect<GtkWidget*, WebKitWebView*, WebKitNavigationAction*>(
-                view, "create", [this](WebKitWebView*, WebKitNavigationAction* action) {
-                  return open_popup(action);
-                }));
+                view, "create",
+                [this](WebKitWebView*, WebKitNavigationAction*) { return open_popup(); }));
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
   auto opened = [this](WebKitWebInspector*) {
     devtools_open_ = true;
@@ -121,12 +116,11 @@ void GtkNativeWindow::connect_popup_signals() {
       view, connect<void, WebKitWebView*>(view, "close", [this](WebKitWebView*) { close(); }));
 }
 
-GtkWidget* GtkNativeWindow::open_popup(WebKitNavigationAction* action) {
+GtkWidget* GtkNativeWindow::open_popup() {
   WindowConfig config = config_;
   config.label = "view-" + new_uuid_v4();
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (auto url = Url::parse(uri ? uri : "")) config.url = window_url_from(std::move(*url));
-  auto popup = std::make_shared<GtkNativeWindow>(host_, context_, config, view_.get());
+  auto popup = std::make_shared<GtkNativeWindow>(host_, webkit_web_view_get_context(view_.get()),
+                                                 config, view_.get());
   GtkWidget* view = GTK_WIDGET(popup->web_view());
   host_.window_opened(std::move(popup));
   return view;

@@ -16,16 +16,16 @@ namespace platform::gtk {
 
 class GtkNativeWindow : public NativeWindow {
  public:
-  GtkNativeWindow(BackendHost& host, WebKitWebContext* context, const WindowConfig& config);
-  // A pop-up of `opener`'s page: its web view is related to the opener's, and the engine
-  // loads the page's request into it and asks for it to be shown.
+  // With an `opener`, a pop-up of its page: the web view is related to the opener's (and so
+  // `context` is the opener's), and the engine loads the page's request into it and asks for
+  // it to be shown.
   GtkNativeWindow(BackendHost& host, WebKitWebContext* context, const WindowConfig& config,
-                  WebKitWebView* opener);
+                  WebKitWebView* opener = nullptr);
   ~GtkNativeWindow() override;
   GtkNativeWindow(const GtkNativeWindow&) = delete;
   GtkNativeWindow& operator=(const GtkNativeWindow&) = delete;
 
-  const std::string& label() const override { return label_; }
+  const std::string& label() const override { return config_.label; }
   bool is_minimized() override { return minimized_; }
   void unminimize() override;
   void show() override;
@@ -57,16 +57,14 @@ class GtkNativeWindow : public NativeWindow {
   void connect_view_signals();
   void connect_popup_signals();
   // A new program window for a page's window.open or target=_blank; its web view.
-  GtkWidget* open_popup(WebKitNavigationAction* action);
+  GtkWidget* open_popup();
   // The height the menu bar adds above the web view.
   int menu_bar_height() const;
   // The web view's area in the window's client area, in logical pixels.
   GdkRectangle view_area() const;
 
   BackendHost& host_;
-  WebKitWebContext* context_;
-  WindowConfig config_;  // what pop-ups of this window start from
-  std::string label_;
+  WindowConfig config_;  // never changes; what pop-ups of this window start from
   GObjectPtr<GtkWindow> window_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<GtkAccelGroup> accelerators_;

@@ -3,11 +3,8 @@
 #include <cmath>
 
 namespace platform::gtk {
-namespace {
 
 int pixels(double logical) { return static_cast<int>(std::lround(logical)); }
-
-}  // namespace
 
 void apply_size_limits(GtkWindow* window, const WindowConfig& config, int extra_height) {
   GdkGeometry geometry{};

@@ -8,6 +8,8 @@
 
 namespace platform::gtk {
 
+// A logical size from a description, rounded to whole pixels.
+int pixels(double logical);
 // Title, inner size and its limits, position, frame and stacking flags, initial state.
 void apply_window_options(GtkWindow* window, const WindowConfig& config);
 // The inner size limits, for a web view with `extra_height` pixels of the window above it.

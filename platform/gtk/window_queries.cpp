@@ -1,9 +1,9 @@
 // What page commands ask of a window: flags, geometry, theme, monitors, pointer.
 #include <cctype>
-#include <cmath>
 #include <string_view>
 
 #include "window.h"
+#include "window_options.h"
 #include "window_state.h"
 
 namespace platform::gtk {
@@ -89,8 +89,7 @@ Result<PhysicalRect> GtkNativeWindow::webview_frame() {
 GdkRectangle GtkNativeWindow::view_area() const {
   GtkWidget* view = GTK_WIDGET(view_.get());
   if (!gtk_widget_get_realized(view)) {
-    return GdkRectangle{0, menu_bar_height(), static_cast<int>(std::lround(config_.width)),
-                        static_cast<int>(std::lround(config_.height))};
+    return GdkRectangle{0, menu_bar_height(), pixels(config_.width), pixels(config_.height)};
   }
   GtkAllocation allocation{};
   gtk_widget_get_allocation(view, &allocation);
