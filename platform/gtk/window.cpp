@@ -1,7 +1,6 @@
 #include "window.h"
 
 #include "menu_bar.h"
-#include "platform/app_url.h"
 #include "platform/gtk/image_pixbuf.h"
 #include "platform/uuid.h"
 #include "user_scripts.h"
