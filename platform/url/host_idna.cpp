@@ -35,16 +35,18 @@ bool is_forbidden_domain_code_point(unsigned char c) {
   return is_forbidden_host_code_point(c) || c == '%' || c < 0x20 || c == 0x7F;
 }
 
+// uidna_nameToASCII_UTF8 or uidna_nameToUnicodeUTF8, which share this signature.
+using IdnaConversion = decltype(&uidna_nameToASCII_UTF8);
+
 // Runs one ICU conversion into `out`, growing it once if it is too small.
-template <typename Convert>
-UErrorCode convert(Convert convert_into, std::string_view domain, std::string& out,
-                   UIDNAInfo& info) {
+UErrorCode convert(IdnaConversion convert_into, const UIDNA* idna, std::string_view domain,
+                   std::string& out, UIDNAInfo& info) {
   out.resize(domain.size() * 2 + 16);
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
     info = UIDNA_INFO_INITIALIZER;
     const int32_t length =
-        convert_into(domain.data(), static_cast<int32_t>(domain.size()), out.data(),
+        convert_into(idna, domain.data(), static_cast<int32_t>(domain.size()), out.data(),
                      static_cast<int32_t>(out.size()), &info, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       out.resize(static_cast<size_t>(length));
@@ -80,18 +82,10 @@ HostStatus run_uts46(std::string_view domain, bool be_strict, std::string& out) 
   if (idna == nullptr) return std::unexpected("IDNA is unavailable");
   if (domain.size() > INT32_MAX / 2) return std::unexpected("invalid domain: too long");
 
-  const auto to_ascii = [idna](const char* in, int32_t length, char* dest, int32_t capacity,
-                               UIDNAInfo* info, UErrorCode* status) {
-    return uidna_nameToASCII_UTF8(idna, in, length, dest, capacity, info, status);
-  };
-  const auto to_unicode = [idna](const char* in, int32_t length, char* dest, int32_t capacity,
-                                 UIDNAInfo* info, UErrorCode* status) {
-    return uidna_nameToUnicodeUTF8(idna, in, length, dest, capacity, info, status);
-  };
   UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-  UErrorCode status = convert(to_ascii, domain, out, info);
+  UErrorCode status = convert(uidna_nameToASCII_UTF8, idna, domain, out, info);
   const bool long_label = status == U_INPUT_TOO_LONG_ERROR && !be_strict;
-  if (long_label) status = convert(to_unicode, domain, out, info);
+  if (long_label) status = convert(uidna_nameToUnicodeUTF8, idna, domain, out, info);
   if (U_FAILURE(status)) return std::unexpected("invalid domain");
   const uint32_t errors = be_strict ? info.errors : info.errors & ~kLaxIgnoredErrors;
   if (errors != 0) return std::unexpected("invalid domain: not a valid internationalised name");

@@ -10,13 +10,14 @@ namespace {
 
 // PCRE2 refuses a few valid expressions of its own accord, such as a lookbehind of
 // unbounded length or a quantifier above 65535.
-std::expected<RegexMatcher, UrlPatternError> build_regex(RegexSource source, bool ignore_case) {
+std::expected<RegexMatcher, UrlPatternError> build_regex(const RegexSource& source,
+                                                         bool ignore_case) {
   auto regex = BoundedRegex::compile(source.text, ignore_case);
   if (!regex) {
     return std::unexpected(UrlPatternError{"unsupported regular expression " +
                                            quoted_regexp(source.source) + ": " + regex.error()});
   }
-  return RegexMatcher{std::move(*regex), std::move(source.empty_is_absent)};
+  return RegexMatcher{std::move(*regex), source.empty_is_absent};
 }
 
 }  // namespace
@@ -42,11 +43,10 @@ std::expected<std::shared_ptr<const Component>, UrlPatternError> Component::comp
   }
   auto source = generate_regex(*parts, options);
   if (!source) return fail(source.error());
-  std::vector<std::string> names = std::move(source->names);
-  auto regex = build_regex(std::move(*source), options.ignore_case);
+  auto regex = build_regex(*source, options.ignore_case);
   if (!regex) return fail(regex.error());
-  return std::make_shared<const Component>(std::move(pattern), std::move(names), has_regexp_groups,
-                                           std::move(*regex));
+  return std::make_shared<const Component>(std::move(pattern), std::move(source->names),
+                                           has_regexp_groups, std::move(*regex));
 }
 
 bool Component::test(std::string_view input) const {

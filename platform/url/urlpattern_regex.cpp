@@ -1,5 +1,8 @@
 #include "urlpattern_regex.h"
 
+#include "urlpattern_class_set.h"
+#include "urlpattern_unicode.h"
+
 namespace platform::urlpattern {
 
 std::string quoted_regexp(std::string_view source) {
@@ -12,11 +15,15 @@ std::string quoted_regexp(std::string_view source) {
 
 namespace {
 
-// A character that "." does not match.
+// Whether `text` holds a character that "." does not match.
 bool has_line_terminator(std::string_view text) {
-  return text.find_first_of("\r\n") != std::string_view::npos ||
-         text.find("\xE2\x80\xA8") != std::string_view::npos ||
-         text.find("\xE2\x80\xA9") != std::string_view::npos;
+  const icu::UnicodeSet dot = dot_set();
+  for (size_t i = 0; i < text.size();) {
+    const CodePoint cp = decode_utf8(text, i);
+    if (!dot.contains(static_cast<UChar32>(cp.value))) return true;
+    i += cp.length;
+  }
+  return false;
 }
 
 }  // namespace

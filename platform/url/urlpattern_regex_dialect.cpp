@@ -139,6 +139,23 @@ class Translator {
     return set;
   }
 
+  // The decimal number from `end`, which moves past it; clamped far below overflow.
+  size_t decimal(size_t& end) const {
+    size_t value = 0;
+    for (; end < in_.size() && is_ascii_digit(in_[end]); ++end)
+      value = std::min<size_t>(value * 10 + static_cast<size_t>(in_[end] - '0'), SIZE_MAX / 20);
+    return value;
+  }
+
+  // The set of a "\d", "\D", "\s", "\S", "\w" or "\W" at the position, moved past.
+  std::optional<icu::UnicodeSet> class_escape() {
+    if (at(0) != '\\' || std::string_view("dDsSwW").find(at(1)) == std::string_view::npos)
+      return std::nullopt;
+    icu::UnicodeSet set = leaf_set(class_escape_set(at(1)), at(1) < 'a');
+    pos_ += 2;
+    return set;
+  }
+
   void open_group() {
     Group group;
     if (at(1) != '?') {
@@ -193,9 +210,7 @@ class Translator {
       size_t end = pos_ + 1;
       const auto number = [&]() -> std::optional<size_t> {
         const size_t start = end;
-        size_t value = 0;
-        for (; end < in_.size() && is_ascii_digit(in_[end]); ++end)
-          value = std::min<size_t>(value * 10 + static_cast<size_t>(in_[end] - '0'), SIZE_MAX / 20);
+        const size_t value = decimal(end);
         return end > start ? std::optional(value) : std::nullopt;
       };
       const auto low = number();
@@ -228,9 +243,8 @@ class Translator {
       out_ += in_.substr(pos_, 2);
       pos_ += 2;
       last_ = Last::kAssertion;
-    } else if (std::string_view("dDsSwW").find(e) != std::string_view::npos) {
-      pos_ += 2;
-      atom(set_to_pcre2(leaf_set(class_escape_set(e), e < 'a'), ignore_case_));
+    } else if (const auto set = class_escape()) {
+      atom(set_to_pcre2(*set, ignore_case_));
     } else if (e == 'p' || e == 'P') {
       if (auto set = property_escape()) atom(set_to_pcre2(set->set, ignore_case_));
     } else if (e == 'k') {
@@ -241,11 +255,8 @@ class Translator {
       if (number == group_numbers_.end()) return invalid("back reference to no group");
       atom("(?:\\g{" + std::to_string(number->second) + "})");
     } else if (e >= '1' && e <= '9') {
-      size_t end = pos_ + 1;
-      size_t number = 0;
-      for (; end < in_.size() && is_ascii_digit(in_[end]); ++end)
-        number = std::min<size_t>(number * 10 + static_cast<size_t>(in_[end] - '0'), SIZE_MAX / 20);
-      pos_ = end;
+      ++pos_;
+      const size_t number = decimal(pos_);
       max_reference_ = std::max(max_reference_, number);
       atom("(?:\\g{" + std::to_string(number) + "})");
     } else if (const auto c = character_escape(false)) {
@@ -410,9 +421,8 @@ class Translator {
   ClassSet class_operand(size_t depth, bool range_allowed, bool& range) {
     ClassSet operand;
     if (at(0) == '[') return character_class(depth + 1);
-    if (at(0) == '\\' && std::string_view("dDsSwW").find(at(1)) != std::string_view::npos) {
-      operand.set = leaf_set(class_escape_set(at(1)), at(1) < 'a');
-      pos_ += 2;
+    if (auto set = class_escape()) {
+      operand.set = std::move(*set);
     } else if (at(0) == '\\' && (at(1) == 'p' || at(1) == 'P')) {
       if (auto property = property_escape()) {
         operand.set = std::move(property->set);

@@ -1,6 +1,7 @@
 #include "code.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -41,15 +42,12 @@ std::string cpp_bytes(std::span<const uint8_t> bytes) {
 }
 
 std::string cpp_double(double value) {
+  if (!std::isfinite(value)) throw std::runtime_error("a window field holds no finite number");
   char buf[32];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   if (ec != std::errc()) throw std::runtime_error("cannot write a number");
   std::string out(buf, end);
-  if (out.find_first_of(".e") == std::string::npos) {
-    if (out.find_first_of("in") != std::string::npos)
-      throw std::runtime_error("a window field holds no finite number");
-    out += ".0";
-  }
+  if (out.find_first_of(".e") == std::string::npos) out += ".0";
   return out;
 }
 

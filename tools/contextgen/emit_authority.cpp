@@ -8,23 +8,14 @@ namespace contextgen {
 
 namespace {
 
-// Every distinct glob and URL-pattern text is compiled once, before the tables; the
-// entries that carry it share the compiled object.
+// Every distinct glob and URL-pattern text is compiled once, before the tables, into the
+// finished object with its text; the entries that carry it copy it and share the compiled
+// object.
 const char* kHelpers =
     R"(struct Matchers {
-  std::vector<std::shared_ptr<const Glob>> globs;
-  std::vector<std::shared_ptr<const UrlPattern>> patterns;
+  std::vector<acl::LabelPattern> labels;
+  std::vector<acl::RemoteContext> contexts;
 };
-
-[[maybe_unused]] acl::LabelPattern label_pattern(std::string_view text,
-                                                 const std::shared_ptr<const Glob>& glob) {
-  return acl::LabelPattern{std::string(text), glob};
-}
-
-[[maybe_unused]] acl::RemoteContext remote_context(
-    std::string_view text, const std::shared_ptr<const UrlPattern>& pattern) {
-  return acl::RemoteContext{std::string(text), pattern};
-}
 
 )";
 
@@ -64,16 +55,19 @@ MatcherTexts matcher_texts(const std::vector<CapabilityData>& capabilities) {
 std::string matchers_function(const MatcherTexts& texts) {
   std::string out =
       "Matchers make_matchers([[maybe_unused]] std::source_location at) {\n  Matchers m;\n";
-  const auto list = [&](const char* var, const char* type, const std::vector<std::string>& items) {
+  const auto list = [&](const char* var, const char* kind, const char* type,
+                        const std::vector<std::string>& items) {
     if (items.empty()) return;
     out += "  m." + std::string(var) + ".reserve(" + std::to_string(items.size()) + ");\n";
     for (const auto& text : items) {
-      out += "  m." + std::string(var) + ".push_back(std::make_shared<const " + type + ">(unwrap(" +
-             type + "::compile(" + cpp_string(text) + "), at)));\n";
+      const std::string literal = cpp_string(text);
+      out += "  m." + std::string(var) + ".push_back(acl::" + kind + "{std::string(" + literal +
+             "), std::make_shared<const " + type + ">(unwrap(" + type + "::compile(" + literal +
+             "), at))});\n";
     }
   };
-  list("globs", "Glob", texts.globs.texts());
-  list("patterns", "UrlPattern", texts.patterns.texts());
+  list("labels", "LabelPattern", "Glob", texts.globs.texts());
+  list("contexts", "RemoteContext", "UrlPattern", texts.patterns.texts());
   return out + "  return m;\n}\n\n";
 }
 
@@ -87,8 +81,7 @@ std::string labels_code(const char* var, const std::vector<std::string>& pattern
   if (patterns.empty()) return out;
   out += "  " + std::string(var) + ".reserve(" + std::to_string(patterns.size()) + ");\n";
   for (const auto& p : patterns) {
-    out += "  " + std::string(var) + ".push_back(label_pattern(" + cpp_string(p) + ", m.globs[" +
-           std::to_string(globs.at(p)) + "]));\n";
+    out += "  " + std::string(var) + ".push_back(m.labels[" + std::to_string(globs.at(p)) + "]);\n";
   }
   return out;
 }
@@ -105,8 +98,8 @@ std::string entry_functions(const std::vector<CapabilityData>& capabilities,
       out += "acl::ResolvedEntry " + entry_name(c, k) + "([[maybe_unused]] const Matchers& m) {\n";
       out += labels_code("windows", cap.windows, texts.globs) +
              labels_code("webviews", cap.webviews, texts.globs);
-      out += context ? "  acl::ExecutionContext context = remote_context(" + cpp_string(*context) +
-                           ", m.patterns[" + std::to_string(texts.patterns.at(*context)) + "]);\n"
+      out += context ? "  acl::ExecutionContext context = m.contexts[" +
+                           std::to_string(texts.patterns.at(*context)) + "];\n"
                      : "  acl::ExecutionContext context = acl::LocalContent{};\n";
       out +=
           "  return acl::ResolvedEntry{std::move(context), std::move(windows), "
